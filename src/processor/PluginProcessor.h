@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Phrase.h"
+#include "processor/ParamTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+
+// The plug-in object. It is the only place where the message thread and the audio thread meet:
+// apart from the framework's parameter values and keyboard state, they share a handful of atomics
+// and one spin lock that the audio thread only ever tries.
+class BorvingeProcessor : public juce::AudioProcessor
+{
+public:
+    BorvingeProcessor();
+    ~BorvingeProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Makes `text` the current text and hands its phrase to the audio thread (message thread).
+    void setText (const juce::String& text, bool undoable);
+    // Appends a snapshot of the current state to undoHistory (message thread).
+    void pushUndo();
+
+    juce::AudioProcessorValueTreeState apvts;
+    juce::MidiKeyboardState keyboardState;
+    std::atomic<int32_t> currentPreset { -1 };
+    std::atomic<int32_t> textVersion { 0 };
+    int32_t soundVersion = 0;
+    std::atomic<float> outputPeak { 0.0f };
+    std::atomic<float> limiterReduction { 0.0f };
+    borvinge::Engine engine;
+    std::array<std::atomic<float>*, borvinge::kNumParams> rawParams {};
+    std::atomic<bool> resetRequested { false };
+    std::deque<juce::MemoryBlock> undoHistory;
+    juce::Random random;
+    juce::String currentText;
+    borvinge::PhraseLabels phraseLabels;
+    std::unique_ptr<borvinge::Phrase> scratchPhrase;
+    std::unique_ptr<borvinge::Phrase> pendingPhrase;
+    std::unique_ptr<borvinge::Phrase> livePhrase;
+    juce::SpinLock phraseLock;
+    std::atomic<bool> phraseReady { false };
+    bool phraseEnglish = false;
+
+    static constexpr int kMaxUndo = 30;
+
+private:
+    static BusesProperties makeBuses();
+    // Copies the scratch phrase to the pending one under the lock and announces it.
+    void handOverScratchPhrase();
+    // Audio side of the hand-over: adopts the pending phrase when the lock is free at once.
+    void adoptPendingPhrase() noexcept;
+    float rawValue (int row) const noexcept { return rawParams[static_cast<size_t> (row)]->load(); }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BorvingeProcessor)
+};
