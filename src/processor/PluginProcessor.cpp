@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "presets/Preset.h"
 #include "processor/ParamLayout.h"
 
 #include <limits>
@@ -27,11 +28,8 @@ BorvingeProcessor::BorvingeProcessor()
 
     random.setSeedRandomly();
 
-    // Until the factory bank exists the start-up text is empty; the hand-over still happens so
-    // the first block adopts a phrase and performs the reset, as after a preset load.
-    setText ({}, false);
-    resetRequested = true;
-    undoHistory.clear();
+    loadPreset (0);
+    undoHistory.clear(); // start-up leaves no undo step
 }
 
 BorvingeProcessor::~BorvingeProcessor()
@@ -53,10 +51,26 @@ juce::AudioProcessorEditor* BorvingeProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-int BorvingeProcessor::getNumPrograms() { return 1; }
-int BorvingeProcessor::getCurrentProgram() { return 0; }
-void BorvingeProcessor::setCurrentProgram (int) {}
-const juce::String BorvingeProcessor::getProgramName (int) { return {}; }
+int BorvingeProcessor::getNumPrograms() { return static_cast<int> (borvinge::factoryPresets().size()); }
+
+int BorvingeProcessor::getCurrentProgram()
+{
+    const int preset = currentPreset.load();
+    return preset > 0 ? preset : 0; // no factory preset current reports program 0
+}
+
+void BorvingeProcessor::setCurrentProgram (int index) { loadPreset (index); }
+
+const juce::String BorvingeProcessor::getProgramName (int index)
+{
+    const auto& presets = borvinge::factoryPresets();
+    if (static_cast<size_t> (index) >= presets.size())
+        return {};
+    const auto& preset = presets[static_cast<size_t> (index)];
+    return preset.group + " - " + preset.name;
+}
+
+// Factory names are fixed.
 void BorvingeProcessor::changeProgramName (int, const juce::String&) {}
 
 bool BorvingeProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -78,6 +92,11 @@ void BorvingeProcessor::setText (const juce::String& text, bool undoable)
     if (undoable)
         pushUndo();
 
+    handOverText (text);
+}
+
+void BorvingeProcessor::handOverText (const juce::String& text)
+{
     currentText = text;
     phraseEnglish = rawValue (borvinge::row::lang) > 0.5f;
     // Stand-in until the parser exists: every text becomes the empty phrase.

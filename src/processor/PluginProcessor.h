@@ -45,6 +45,12 @@ public:
     void setText (const juce::String& text, bool undoable);
     // Appends a snapshot of the current state to undoHistory (message thread).
     void pushUndo();
+    // Restores the newest snapshot of undoHistory and drops it; takes no snapshot itself.
+    void undo();
+    // Loads factory preset `index`; an index outside the bank does nothing (message thread).
+    void loadPreset (int index);
+    // Group of the current factory preset, else the stored "group", else "ROBOT".
+    juce::String currentGroup() const;
 
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -71,6 +77,14 @@ public:
 
 private:
     static BusesProperties makeBuses();
+    // Makes `text` the current text, parses it in the language "lang" now holds and hands the
+    // phrase over; no early return and no undo snapshot.
+    void handOverText (const juce::String& text);
+    // Sets every parameter to its plain value in table order through the parameter objects, so
+    // the host, the attachments and the raw values all follow.
+    void setAllParameters (const std::array<float, borvinge::kNumParams>& plainValues);
+    // Reads a state blob back; a blob that is not entirely well formed changes nothing.
+    bool restoreState (const void* data, int sizeInBytes);
     // Copies the scratch phrase to the pending one under the lock and announces it.
     void handOverScratchPhrase();
     // Audio side of the hand-over: adopts the pending phrase when the lock is free at once.

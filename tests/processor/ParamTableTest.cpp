@@ -78,14 +78,17 @@ TEST (ParamTable, ProcessorExposesTheTable)
         EXPECT_EQ (p->paramID, paramDefs()[i].id);
         EXPECT_EQ (p->getVersionHint(), 1);
         EXPECT_EQ (proc.rawParams[(size_t) i], proc.apvts.getRawParameterValue (paramDefs()[i].id));
-        EXPECT_FLOAT_EQ (proc.rawParams[(size_t) i]->load(), paramDefs()[i].def) << paramDefs()[i].id;
+        // Start-up loads factory preset 0, so the table's default is checked as the parameter's own.
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        EXPECT_FLOAT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), paramDefs()[i].def) << paramDefs()[i].id;
     }
 
     auto* root = dynamic_cast<juce::AudioParameterInt*> (proc.apvts.getParameter ("root"));
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getRange().getStart(), 24);
     EXPECT_EQ (root->getRange().getEnd(), 84);
-    EXPECT_EQ (root->getCurrentValueAsText(), "C2");
+    const auto& rootParam = static_cast<juce::AudioProcessorParameter&> (*root);
+    EXPECT_EQ (rootParam.getText (rootParam.getDefaultValue(), 100), "C2");
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (proc.apvts.getParameter ("frys")), nullptr);
 
     const std::pair<const char*, const char*> defaultChoices[] = {

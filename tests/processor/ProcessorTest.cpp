@@ -150,8 +150,9 @@ TEST (Processor, AnyTextIsAccepted)
     int version = proc.textVersion.load();
     for (const auto& t : texts)
     {
+        const bool unchanged = t == proc.currentText;
         proc.setText (t, true);
         EXPECT_EQ (proc.currentText, t);
-        EXPECT_EQ (proc.textVersion.load(), t.isEmpty() ? version : ++version);
+        EXPECT_EQ (proc.textVersion.load(), unchanged ? version : ++version);
     }
 }
