@@ -33,7 +33,6 @@ struct PhonemeDef
 };
 
 constexpr int kNumPhonemes = 43;
-constexpr int kNeutralVowel = 17; // schwa, the fallback neighbour of a consonant
 
 // Row `index` of the table; indices above the last row read the last row (and, for safety,
 // negative ones read row 0).

@@ -31,7 +31,11 @@ VoiceSettings plainSettings()
     s.source = 0;
     s.formantRatio = 1.0f;
     s.sharpFactor = 1.2f;
+    s.breath = 0.0f;
+    s.bright = 0.0f;
     s.talkTempo = 1.0f;
+    s.width = 0.0f;
+    s.spread = 0.0f;
     return s;
 }
 

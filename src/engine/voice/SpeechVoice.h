@@ -71,7 +71,8 @@ struct SpeechVoice
     float toneState[2] = { 0.0f, 0.0f };          // brightness low-pass per channel
     uint32_t noiseState = 1;
 
-    // Silent and idle at a new device rate. A rate that is not a positive number keeps 48000.
+    // Silent and idle at a new device rate. A rate that is not a positive finite number is ignored
+    // (the voice keeps its previous rate, 48000 from construction).
     void prepare (float newSampleRate) noexcept;
 
     // Replaces the segment list. duration in seconds; 0 or less holds the syllable until release.

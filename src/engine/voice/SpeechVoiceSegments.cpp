@@ -2,10 +2,14 @@
 
 #include "engine/Phonemes.h"
 
+#include <cmath>
+
 namespace borvinge
 {
 namespace
 {
+constexpr uint8_t kNeutralVowel = 17; // schwa: the formants of a consonant with no vowel near
+
 inline PhonemeKind kindOf (uint8_t phoneme) noexcept { return phDef (phoneme).kind; }
 inline bool isVowel (uint8_t phoneme) noexcept { return kindOf (phoneme) == PhonemeKind::Vowel; }
 
@@ -19,7 +23,7 @@ uint8_t neighbourVowel (const uint8_t* phonemes, int count, int i) noexcept
     for (int j = i - 1; j >= 0; --j)
         if (isVowel (phonemes[j]))
             return phonemes[j];
-    return static_cast<uint8_t> (kNeutralVowel);
+    return kNeutralVowel;
 }
 
 inline void copyFormants (FormantSet& to, const PhonemeDef& from) noexcept
@@ -235,7 +239,7 @@ void SpeechVoice::clearFilterStates() noexcept
 
 void SpeechVoice::prepare (float newSampleRate) noexcept
 {
-    if (newSampleRate > 0.0f && newSampleRate < 1.0e9f)
+    if (newSampleRate > 0.0f && std::isfinite (newSampleRate))
         sampleRate = newSampleRate;
     segmentCount = 0;
     segmentIndex = 0;
