@@ -147,7 +147,7 @@ BlockMeters Effects::process (float* left, float* right, int numSamples, const P
     }
     echo.process (left, right, numSamples, a.echoMix, a.echoBeats, a.echoFeedback, tempo);
 
-    processSpace (left, right, numSamples, a.plat, a.roomMix, a.roomSize, a.shimmer);
+    processRoom (left, right, numSamples, a.plat, a.roomMix, a.roomSize, a.shimmer);
 
     applyWidth (left, right, numSamples, a.width);
     for (int i = 0; i < numSamples; ++i)
@@ -164,7 +164,7 @@ BlockMeters Effects::process (float* left, float* right, int numSamples, const P
     return meters;
 }
 
-void Effects::processSpace (float* left, float* right, int numSamples, float plat, float roomMix,
+void Effects::processRoom (float* left, float* right, int numSamples, float plat, float roomMix,
                             float roomSize, float shimmer) noexcept
 {
     // The combs live inside the room stage: with no room and no shimmer there is no metal either.

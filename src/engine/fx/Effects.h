@@ -58,10 +58,12 @@ struct Effects
 
     bool isPrepared() const noexcept { return prepared; }
 
-private:
-    void processSpace (float* left, float* right, int numSamples, float plat, float roomMix,
-                       float roomSize, float shimmer) noexcept;
+    // The room stage: sheet-metal combs (when `plat` > 0.001) and the reverb with shimmer; runs
+    // when `roomMix` or `shimmer` is above 0.001, otherwise everything in it stays frozen.
+    void processRoom (float* left, float* right, int numSamples, float plat, float roomMix,
+                      float roomSize, float shimmer) noexcept;
 
+private:
     bool prepared = false;
 };
 
