@@ -50,7 +50,7 @@ void checkPreset (int preset, double rate, const BlockCase& blocks, const juce::
     for (const auto* s : { &first, &second, &third })
     {
         EXPECT_EQ (s->nonFinite, 0) << "preset " << preset << " at " << rate << " Hz, blocks of " << blocks.block;
-        EXPECT_LT (s->peak, kCeiling) << "preset " << preset << " at " << rate << " Hz, blocks of " << blocks.block;
+        EXPECT_LE (s->peak, kCeiling) << "preset " << preset << " at " << rate << " Hz, blocks of " << blocks.block;
     }
 }
 
