@@ -51,13 +51,19 @@ juce::String tr (const juce::String& s)
         return juce::String::fromUTF8 (en);
 
     // Positions are characters, not bytes, so the blanks around a text with å ä ö stay exact.
-    const int length = s.length();
-    int start = 0;
-    while (start < length && isOuterSpace (s[start]))
-        ++start;
-    int end = length;
-    while (end > start && isOuterSpace (s[end - 1]))
-        --end;
+    // One walk over the text finds both ends.
+    int start = -1, end = 0, length = 0;
+    for (auto p = s.getCharPointer(); ! p.isEmpty(); ++length)
+    {
+        if (! isOuterSpace (p.getAndAdvance()))
+        {
+            if (start < 0)
+                start = length;
+            end = length + 1;
+        }
+    }
+    if (start < 0)
+        start = end = length;
 
     if (start == end || (start == 0 && end == length))
         return s;

@@ -143,4 +143,6 @@ TEST (AboutOverlay, NarrowOverlayCutsTheCardOff)
     // Origin (-40, -70): the card covers the whole picture, its outline is outside.
     EXPECT_PIXEL (image, 0, 200, C::panel, 1);
     EXPECT_PIXEL (image, 599, 200, C::panel, 1);
+    paintOverlay (0, 0, true, nullptr);
+    paintOverlay (1, 1, false, nullptr);
 }

@@ -226,6 +226,14 @@ TEST_F (RhythmRowTest, OutOfRangeCountsAndIndicesAreSafe)
     EXPECT_GT (countNear (image, { 4, 6, 874, 24 }, C::raised, 8), 0);
     EXPECT_EQ (countNear (image, image.getBounds(), C::sodiumDk, 8), 0);
 
+    // Rows too small for any cell.
+    for (auto [w, h] : { std::pair { 0, 0 }, { 5, 5 }, { 8, 36 }, { 40, 3 } })
+    {
+        row.setSize (w, h);
+        paint();
+    }
+    row.setSize (882, 36);
+
     p.slotCount = -5;
     image = paint();
     EXPECT_GT (countNear (image, { 1, 1, 880, 34 }, C::muted, 24), 0); // the empty message

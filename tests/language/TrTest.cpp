@@ -90,6 +90,12 @@ TEST (Tr, EnglishCases)
     for (const auto& c : cases)
         EXPECT_EQ (sprak::tr (u (c.in)), u (c.out)) << c.in;
 
+    // Long white space around a row's text, and text beyond the basic plane.
+    const auto blanks = juce::String::repeatedString (" ", 200000);
+    EXPECT_EQ (sprak::tr (blanks + "RYTM\n"), blanks + "RHYTHM\n");
+    EXPECT_EQ (sprak::tr (u ("\xf0\x9f\x98\x80 RYTM ")), u ("\xf0\x9f\x98\x80 RYTM "));
+    EXPECT_EQ (sprak::tr (u (" \xc2\xa0RYTM")), u (" \xc2\xa0RYTM")); // a no-break space is not a blank
+
     // The literal overload reads UTF-8 and survives a null pointer.
     EXPECT_EQ (sprak::tr ("KÖR-NIVÅ"), "CHOIR LEVEL");
     EXPECT_EQ (sprak::tr ((const char*) nullptr), juce::String());
