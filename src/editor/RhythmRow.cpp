@@ -53,6 +53,7 @@ void RhythmRow::paint (juce::Graphics& g)
     {
         return syllable >= 0 && syllable < labels.size() ? &labels.getReference (syllable) : nullptr;
     };
+    // An index outside the syllable array names no syllable: it is drawn and measured as a rest.
     auto isSyllable = [] (int syllable) { return syllable >= 0 && syllable < borvinge::kMaxSyllables; };
 
     const juce::Font measureFont (12.0f, juce::Font::bold);

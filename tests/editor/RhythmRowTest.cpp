@@ -212,7 +212,8 @@ TEST_F (RhythmRowTest, LongPhraseShrinksToTheRow)
 
 TEST_F (RhythmRowTest, OutOfRangeCountsAndIndicesAreSafe)
 {
-    // A record that breaks its own rules: counts and indices beyond the arrays.
+    // A record that breaks its own rules: counts and indices beyond the arrays. Only the first
+    // 320 slots are read, and an index that names no syllable of the record is drawn as a rest.
     auto& p = *processor.scratchPhrase;
     borvinge::makeEmptyPhrase (p);
     p.syllableCount = 100000;
@@ -220,10 +221,13 @@ TEST_F (RhythmRowTest, OutOfRangeCountsAndIndicesAreSafe)
     for (int k = 0; k < borvinge::kMaxSlots; ++k)
         p.slots[k] = { (int16_t) ((k % 2) == 0 ? 30000 : -7), 0, 1 };
     processor.phraseLabels.texts.clear();
+    processor.engine.currentSyllable = 30000;
     auto image = paint();
-    // 320 cells squeezed into the row, the unknown syllables drawn as plain cells.
+    processor.engine.currentSyllable = -1;
     EXPECT_PIXEL (image, 0, 18, C::line, 0);
-    EXPECT_GT (countNear (image, { 4, 6, 874, 24 }, C::raised, 8), 0);
+    EXPECT_GT (countNear (image, { 4, 16, 874, 3 }, C::line2, 24), 0);     // rest bars
+    EXPECT_EQ (countNear (image, { 4, 6, 874, 9 }, C::line2, 24), 0);      // no cell outlines
+    EXPECT_EQ (countNear (image, image.getBounds(), C::cold, 8), 0);       // nothing lit
     EXPECT_EQ (countNear (image, image.getBounds(), C::sodiumDk, 8), 0);
 
     // Rows too small for any cell.
