@@ -43,11 +43,12 @@ struct OnePole
     float s = 0.0f;
     float c = 0.0f;
 
-    static float coefficient (double freqHz, double sampleRate) noexcept
+    // exp(-2 pi f / rate), in single precision like the rest of the signal path.
+    static float coefficient (float freqHz, float sampleRate) noexcept
     {
-        return static_cast<float> (std::exp (-kTwoPi * freqHz / sampleRate));
+        return std::exp (-static_cast<float> (kTwoPi) * freqHz / sampleRate);
     }
-    void setFrequency (double freqHz, double sampleRate) noexcept { c = coefficient (freqHz, sampleRate); }
+    void setFrequency (float freqHz, float sampleRate) noexcept { c = coefficient (freqHz, sampleRate); }
     float lowPass (float x) noexcept { return s = x + c * (s - x); }
     float highPass (float x) noexcept { return x - lowPass (x); }
     void reset() noexcept { s = 0.0f; }
