@@ -1,32 +1,10 @@
 #pragma once
 
-#include "language/Sprak.h"
+#include "../language/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline juce::String u (const char* utf8) { return juce::String::fromUTF8 (utf8); }
-
-// Sets the process-wide language flags for one test and puts them back afterwards.
-class LanguageScope
-{
-public:
-    LanguageScope (bool loaded, bool english)
-        : oldLoaded (sprak::laddat()), oldEnglish (sprak::lage())
-    {
-        sprak::laddat() = loaded;
-        sprak::lage() = english;
-    }
-    ~LanguageScope()
-    {
-        sprak::laddat() = oldLoaded;
-        sprak::lage() = oldEnglish;
-    }
-
-private:
-    bool oldLoaded, oldEnglish;
-};
 
 // Paints a component (and its children) into a fresh image, on top of `background`.
 juce::Image render (juce::Component& c, juce::Colour background = juce::Colours::transparentBlack);
