@@ -73,7 +73,7 @@ bool parseArguments (int argc, char** argv, Settings& s)
     std::vector<int> held;
     for (int i = 1; i < argc; ++i)
     {
-        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        const juce::String arg { juce::CharPointer_UTF8 (argv[i]) };
         const bool hasValue = i + 1 < argc;
         const juce::String value = hasValue ? juce::String (juce::CharPointer_UTF8 (argv[i + 1])) : juce::String();
         double number = 0.0;
