@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "engine/PhraseParser.h"
 #include "processor/ParamLayout.h"
 
 #include <limits>
@@ -80,9 +81,7 @@ void BorvingeProcessor::setText (const juce::String& text, bool undoable)
 
     currentText = text;
     phraseEnglish = rawValue (borvinge::row::lang) > 0.5f;
-    // Stand-in until the parser exists: every text becomes the empty phrase.
-    borvinge::makeEmptyPhrase (*scratchPhrase);
-    phraseLabels.texts.clear();
+    borvinge::parsePhrase (currentText, phraseEnglish, *scratchPhrase, &phraseLabels);
     handOverScratchPhrase();
 }
 
