@@ -127,6 +127,25 @@ const Case capitalCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P (Capitals, ParseTable, ::testing::ValuesIn (capitalCases));
 
+TEST (Parser, LetterClasses)
+{
+    const std::u32string vowels = U"aeiouy\u00e5\u00e4\u00f6\u00e9\u00fc";
+    const std::u32string front = U"eiy\u00e4\u00f6\u00e9";
+    for (char32_t c = 0; c < 0x300; ++c)
+    {
+        EXPECT_EQ (g2p::isVowelChar (static_cast<wchar_t> (c)), vowels.find (c) != std::u32string::npos) << (uint32_t) c;
+        EXPECT_EQ (g2p::isFrontVowel (static_cast<wchar_t> (c)), front.find (c) != std::u32string::npos) << (uint32_t) c;
+    }
+    // The terminator, read for a position past the end of a word, is in neither class.
+    EXPECT_FALSE (g2p::isVowelChar (0));
+    EXPECT_FALSE (g2p::isFrontVowel (0));
+    EXPECT_EQ (describe (g2p::swedish ("sk")), "28/0@0 39/0@1");
+    EXPECT_EQ (describe (g2p::swedish ("g")), "42/0@0");
+    EXPECT_EQ (describe (g2p::english ("is")), "2/0@0 28/0@1");
+    EXPECT_EQ (describe (g2p::english ("ac")), "6/0@0 39/0@1");
+    EXPECT_EQ (describe (g2p::english ("er")), "17/1@0");
+}
+
 TEST (Parser, DigitsToWords)
 {
     struct D { const char* word; bool english; const char* words; } cases[] = {
