@@ -53,6 +53,11 @@ inline bool frontVowelAt (std::u32string_view w, int p) noexcept { return isFron
 // True when the characters of w from position i on begin with s.
 inline bool startsAt (std::u32string_view w, int i, std::u32string_view s) noexcept
 {
-    return i >= 0 && static_cast<size_t> (i) <= w.size() && w.substr (static_cast<size_t> (i)).substr (0, s.size()) == s;
+    if (i < 0 || static_cast<size_t> (i) + s.size() > w.size())
+        return false;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (w[static_cast<size_t> (i) + k] != s[k])
+            return false;
+    return true;
 }
 } // namespace borvinge::g2p

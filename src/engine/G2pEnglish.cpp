@@ -228,14 +228,18 @@ void english (std::u32string_view w, Out& out)
     while (i < n)
     {
         if (const int step = englishCluster (w, i, out); step > 0)
+        {
             i += step;
+        }
         else if (vowelAt (w, i))
         {
             englishVowel (w, i, out);
             ++i;
         }
         else
+        {
             i += englishConsonant (w, i, out);
+        }
     }
 }
 } // namespace borvinge::g2p
