@@ -4,7 +4,7 @@
 
 namespace borvinge
 {
-// Class of a phoneme row.
+// Class of a phoneme; the parser's syllable division looks only at Vowel.
 enum class PhonemeKind : int32_t
 {
     Pause = 0,
@@ -19,22 +19,25 @@ enum class PhonemeKind : int32_t
     VoicedStop = 9
 };
 
-// One row of the phoneme table: class and the formant voice's acoustic targets.
+// Acoustic targets of one phoneme for the formant voice.
 struct PhonemeDef
 {
     PhonemeKind kind;
-    float f1, f2, f3;          // formant centres, Hz
-    float b1, b2, b3;          // formant bandwidths, Hz
-    float voicing;             // carrier source amount, 0..1
-    float noise;               // frication level; for the aspirate, breath through the formants
-    float noiseCentre;         // Hz, 0 without a noise band
-    float noiseWidth;          // Hz, 0 without a noise band
-    float durMs;               // nominal length at talk tempo 1
+    float f1, f2, f3; // formant centres, Hz
+    float b1, b2, b3; // formant bandwidths, Hz
+    float voicing;    // 0..1, voiced source
+    float noise;      // 0..1; breath through the formants for Aspirate, band-filtered frication otherwise
+    float noiseCentre; // Hz, 0 without a frication band
+    float noiseWidth;  // Hz, 0 without a frication band
+    float durMs;       // nominal duration at speaking tempo 1
 };
 
 constexpr int kNumPhonemes = 43;
+constexpr int kLastPhoneme = kNumPhonemes - 1;
 
-// Row `index` of the table; indices above the last row read the last row (and, for safety,
-// negative ones read row 0).
+// Row `index` of the constant phoneme table. Rows are stored as bytes, so an index above the
+// last row reads the last row (and, defensively, one below zero reads row 0).
 const PhonemeDef& phDef (int index) noexcept;
+
+inline bool isVowelPhoneme (int index) noexcept { return phDef (index).kind == PhonemeKind::Vowel; }
 } // namespace borvinge

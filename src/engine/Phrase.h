@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace borvinge

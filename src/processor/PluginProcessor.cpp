@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "engine/PhraseParser.h"
 #include "presets/Preset.h"
 #include "processor/ParamLayout.h"
 
@@ -99,9 +100,7 @@ void BorvingeProcessor::handOverText (const juce::String& text)
 {
     currentText = text;
     phraseEnglish = rawValue (borvinge::row::lang) > 0.5f;
-    // Stand-in until the parser exists: every text becomes the empty phrase.
-    borvinge::makeEmptyPhrase (*scratchPhrase);
-    phraseLabels.texts.clear();
+    borvinge::parsePhrase (currentText, phraseEnglish, *scratchPhrase, &phraseLabels);
     handOverScratchPhrase();
 }
 
