@@ -33,10 +33,15 @@ double snapToSample (double samples) noexcept
 }
 
 // The step that contains `beats` is the next one the clock handles (and plays at once when it
-// has begun). Clamped in double before the conversion.
-int32_t stepBefore (double beats, double stepBeats) noexcept
+// has begun). A position within a hair of a step's start counts as that start, as step times do.
+// Clamped in double before the conversion.
+int32_t stepBefore (double beats, double stepBeats, double samplesPerBeat) noexcept
 {
-    const double step = std::floor (beats / stepBeats) - 1.0;
+    double steps = beats / stepBeats;
+    const double nearest = std::floor (steps + 0.5);
+    if (std::abs (steps - nearest) * stepBeats * samplesPerBeat < kSampleSnap)
+        steps = nearest;
+    const double step = std::floor (steps) - 1.0;
     if (! (step == step))
         return -1;
     const double limit = static_cast<double> (std::numeric_limits<int32_t>::max() - 2);
@@ -172,7 +177,7 @@ void walkBlock (Engine& e, const Params& params, const BlockTransport& transport
         // it stopped: the keys may have moved the clock in between.
         if (! wasSynced || std::abs (blockStartBeat - e.expectedPpq) > kResyncBeats || stepLengthChanged)
         {
-            e.stepIndex = stepBefore (blockStartBeat, stepBeats);
+            e.stepIndex = stepBefore (blockStartBeat, stepBeats, samplesPerBeat);
             e.groupIndex = -1;
         }
     }
@@ -190,7 +195,7 @@ void walkBlock (Engine& e, const Params& params, const BlockTransport& transport
         else if (stepLengthChanged)
         {
             // Step numbers count in the old step length; find where the new one stands.
-            e.stepIndex = stepBefore (blockStartBeat, stepBeats);
+            e.stepIndex = stepBefore (blockStartBeat, stepBeats, samplesPerBeat);
             e.groupIndex = -1;
         }
     }
