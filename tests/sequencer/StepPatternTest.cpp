@@ -228,7 +228,8 @@ TEST (StepPattern, SlumpShufflesWholeWordsPerGroup)
         {
             bool matched = false;
             for (size_t u = 0; u < units.size() && ! matched; ++u)
-                if (std::equal (units[u].begin(), units[u].end(), seq.begin() + static_cast<long> (at))
+                if (at + units[u].size() <= seq.size()
+                    && std::equal (units[u].begin(), units[u].end(), seq.begin() + static_cast<long> (at))
                     && std::find (order.begin(), order.end(), static_cast<int> (u)) == order.end())
                 {
                     order.push_back (static_cast<int> (u));
