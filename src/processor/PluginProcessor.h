@@ -91,5 +91,11 @@ private:
     void adoptPendingPhrase() noexcept;
     float rawValue (int row) const noexcept { return rawParams[static_cast<size_t> (row)]->load(); }
 
+    // The block's MIDI with the on-screen keyboard merged in; its storage is reserved in
+    // prepareToPlay so the audio thread does not grow it.
+    juce::MidiBuffer blockMidi;
+    // Largest block walked in one piece (the prepared block size); 0 until prepareToPlay.
+    int preparedBlockSize = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BorvingeProcessor)
 };
