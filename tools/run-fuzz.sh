@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds one libFuzzer target with AddressSanitizer and UndefinedBehaviorSanitizer in ./build-fuzz
+# Builds one libFuzzer target with AddressSanitizer and UndefinedBehaviorSanitizer in ./build-asan
 # and runs it for a bounded time from its committed seed corpus. Any crash, sanitizer report or
 # broken invariant fails the script.
 #
 #   tools/run-fuzz.sh [name] [seconds]     name: fuzz/<name>_fuzz.cpp (default parser), seconds: 60
 #
-# New inputs the fuzzer finds go to build-fuzz/corpus/<name>; the committed seeds stay untouched.
+# New inputs the fuzzer finds go to build-asan/corpus/<name>; the committed seeds stay untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,28 +22,18 @@ fi
 
 tools/install-deps.sh
 
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-if [ ! -f build-fuzz/build.ninja ]; then
-    cmake -S . -B build-fuzz -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        "-DCMAKE_C_FLAGS=$sanitizers -fsanitize=fuzzer-no-link" \
-        "-DCMAKE_CXX_FLAGS=$sanitizers -fsanitize=fuzzer-no-link" \
-        "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
-        -DBORVINGE_BUILD_PLUGIN=OFF -DBORVINGE_BUILD_TESTS=OFF -DBORVINGE_BUILD_BENCH=OFF \
-        -DBORVINGE_BUILD_FUZZERS=ON
-fi
-cmake --build build-fuzz --parallel "${FUZZ_JOBS:-$(nproc)}" --target "${name}_fuzz"
+source tools/sanitizer-build.sh
+configure_sanitizer_build address
+cmake --build "$SANITIZER_BUILD" --parallel "${FUZZ_JOBS:-$(nproc)}" --target "${name}_fuzz"
 
-work="build-fuzz/corpus/$name"
+work="$SANITIZER_BUILD/corpus/$name"
 mkdir -p "$work"
 seeds="fuzz/corpus/$name"
 [ -d "$seeds" ] || seeds=""
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
-"build-fuzz/fuzz/${name}_fuzz" "$work" ${seeds:+"$seeds"} \
+"$SANITIZER_BUILD/fuzz/${name}_fuzz" "$work" ${seeds:+"$seeds"} \
     -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="build-fuzz/${name}-" -print_final_stats=1
+    -artifact_prefix="$SANITIZER_BUILD/${name}-" -print_final_stats=1
 echo "run-fuzz: $name ran ${seconds} s without a finding"

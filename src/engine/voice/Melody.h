@@ -2,6 +2,7 @@
 
 #include "engine/Params.h"
 #include "engine/Phrase.h"
+#include "engine/SequencerHash.h"
 
 #include <cstdint>
 
@@ -10,17 +11,6 @@ namespace borvinge
 // Semitone steps of a scale above its root. Indices 1..6 select Dur .. Kromatisk; every other
 // index selects Moll.
 const int32_t* scaleSteps (int scale, int& count) noexcept;
-
-// The 32-bit mixer behind every random sequencer decision.
-inline uint32_t mixHash (uint32_t x) noexcept
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
 
 // Scale degree of the melody mode for a syllable (may be negative). triggerCounter is the count
 // of syllables triggered before this one.
