@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 
+#include "engine/voice/Melody.h"
+#include "engine/voice/VoicePitch.h"
+
 namespace borvinge
 {
 void Engine::triggerSyllable (int syllable, float duration, const Params& params, float pitch, float offset,
@@ -17,30 +20,45 @@ void Engine::triggerSyllable (int syllable, float duration, const Params& params
     record.seed = seed;
     voiceCalls.add (record);
 
-    // The sung pitch is chosen here, before the counter moves on: the arpeggios read it.
+    if (live == nullptr)
+        return;
+    const Syllable& syl = live->syllables[row];
 
+    // The sung pitch is chosen before the counter moves on: the arpeggios read it.
+    targetPitch = syllableTargetPitch (*live, syllable, pitch, offset, heldNotes.data(), heldCount, triggerCounter, seed,
+                                       params);
     noteTime = 0.0f;
-    questionActive = live != nullptr && live->syllables[row].question != 0;
+    questionActive = syl.question != 0;
     ++triggerCounter;
     currentSyllable.exchange (syllable);
 
-    // Both speech voices start the syllable here.
-    juce::ignoreUnused (params);
-}
-
-void Engine::renderSpan (float* outL, float* outR, const float* input, int from, int to, const Params& params) noexcept
-{
-    juce::ignoreUnused (outL, outR, input, from, to, params);
+    const VoiceSettings settings = makeVoiceSettings (params, 1.0f);
+    for (auto& voice : voices)
+        voice.startSyllable (syl, duration, settings, reverse);
 }
 
 void Engine::releaseVoices() noexcept
 {
     ++voiceCalls.releaseTotal;
+    for (auto& voice : voices)
+        voice.release();
 }
 
 void Engine::silenceVoices() noexcept
 {
     ++voiceCalls.silenceTotal;
+    for (auto& voice : voices)
+        voice.stop();
+}
+
+void Engine::prepareVoices (double sampleRateHz) noexcept
+{
+    for (auto& voice : voices)
+        voice.prepare (static_cast<float> (sampleRateHz));
+    vocoder.prepare (sampleRateHz);
+    pitchTracker.prepare (sampleRateHz);
+    carriers[0].reset (0.11, 81);
+    carriers[1].reset (0.53, 119);
 }
 
 void Engine::clearHeldNotes() noexcept

@@ -2,6 +2,10 @@
 
 #include "engine/Params.h"
 #include "engine/Phrase.h"
+#include "engine/vocoder/BandVocoder.h"
+#include "engine/vocoder/PitchTracker.h"
+#include "engine/voice/SourceBank.h"
+#include "engine/voice/SpeechVoice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -78,7 +82,10 @@ struct Engine
     double sixteenthPosition = 0.0;
     const Phrase* live = nullptr;
 
-
+    SpeechVoice voices[2];       // both speak every syllable: 0 is heard direct, 1 drives the vocoder
+    BandVocoder vocoder;         // also holds the sibilance filter and the carrier noise
+    PitchTracker pitchTracker;   // pitch of the audio input
+    SourceBank carriers[2];      // the vocoder's left and right carrier
 
     std::vector<float> monoInput; // one block of the mono input mix; sized in prepareToPlay
 
@@ -104,7 +111,6 @@ struct Engine
     float vibratoPhase = 0.0f;
     float mouthLfoPhase = 0.0f;
     float ringPhase = 0.0f;
-    uint32_t noiseState = 4242;
 
     double lastStepBeats = 0.0;  // step length of the last block; a change re-aligns the clock
     int64_t walkStartSample = 0; // samples given before the block being walked
@@ -119,8 +125,12 @@ struct Engine
                           bool reverse, int seed) noexcept;
     // Note-on/off and the all-notes-off / all-sound-off controllers; anything else goes to forward.
     void handleMidi (const juce::MidiMessage&, const Params&, MidiForward forward = {}) noexcept;
-    // Adds the voice to samples from..to-1 of both outputs.
+    // Adds the voice to samples from..to-1 of both outputs. input is the block's mono input mix,
+    // indexed like the outputs, or null when the input is not in use.
     void renderSpan (float* outL, float* outR, const float* input, int from, int to, const Params&) noexcept;
+
+    // Voices, vocoder, tracker and carriers silent and idle at a new device rate.
+    void prepareVoices (double sampleRateHz) noexcept;
 
     // Held syllables end (keys let go).
     void releaseVoices() noexcept;

@@ -70,6 +70,7 @@ void BorvingeProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     const int block = std::clamp (samplesPerBlock, 0, kMaxPreparedBlock);
 
     engine.sampleRate = sr;
+    engine.prepareVoices (sr);
 
     engine.monoInput.assign (static_cast<size_t> (std::max (64, block) + 64), 0.0f);
     engine.restSequencer();
