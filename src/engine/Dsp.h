@@ -11,6 +11,21 @@ namespace borvinge
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr double kPi = 3.1415926535897932384626433832795;
 
+// Every part of the engine runs at a rate inside this range. A device that reports no rate (or
+// nonsense) runs as 48 kHz. Below the low end the framework's reverb would get delay lines of no
+// samples; above the high end buffer sizes and step counts would run away.
+constexpr double kMinSampleRate = 200.0;
+constexpr double kMaxSampleRate = 768000.0;
+constexpr double kDefaultSampleRate = 48000.0;
+
+inline double usableSampleRate (double sampleRate) noexcept
+{
+    if (! std::isfinite (sampleRate) || sampleRate <= 0.0)
+        return kDefaultSampleRate;
+    return sampleRate < kMinSampleRate ? kMinSampleRate
+                                       : (sampleRate > kMaxSampleRate ? kMaxSampleRate : sampleRate);
+}
+
 // The xorshift generator. Every user keeps its own state and seed.
 inline uint32_t xorshiftNext (uint32_t& x) noexcept
 {

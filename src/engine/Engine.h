@@ -2,6 +2,7 @@
 
 #include "engine/Params.h"
 #include "engine/Phrase.h"
+#include "engine/fx/Effects.h"
 #include "engine/vocoder/BandVocoder.h"
 #include "engine/vocoder/PitchTracker.h"
 #include "engine/voice/SourceBank.h"
@@ -86,6 +87,7 @@ struct Engine
     BandVocoder vocoder;         // also holds the sibilance filter and the carrier noise
     PitchTracker pitchTracker;   // pitch of the audio input
     SourceBank carriers[2];      // the vocoder's left and right carrier
+    Effects effects; // drive .. limiter, with every tail and phase they keep between blocks
 
     std::vector<float> monoInput; // one block of the mono input mix; sized in prepareToPlay
 
@@ -103,14 +105,12 @@ struct Engine
     bool restartPending = false;
     bool hostSynced = false;     // the last block followed the host transport
     bool questionActive = false;
-    bool grainsActive = false;
 
     float targetPitch = 48.0f;   // MIDI semitones
     float noteTime = 0.0f;       // seconds since the last trigger
     float glidedPitch = -1.0f;   // -1 = jump straight to the target
     float vibratoPhase = 0.0f;
     float mouthLfoPhase = 0.0f;
-    float ringPhase = 0.0f;
 
     double lastStepBeats = 0.0;  // step length of the last block; a change re-aligns the clock
     int64_t walkStartSample = 0; // samples given before the block being walked

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <vector>
 
 // The plug-in object. It is the only place where the message thread and the audio thread meet:
 // apart from the framework's parameter values and keyboard state, they share a handful of atomics
@@ -96,6 +97,8 @@ private:
     juce::MidiBuffer blockMidi;
     // Largest block walked in one piece (the prepared block size); 0 until prepareToPlay.
     int preparedBlockSize = 0;
+    // Second channel for the effects chain when the host hands over a single one.
+    std::vector<float> spareChannel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BorvingeProcessor)
 };

@@ -12,44 +12,6 @@ constexpr int kMaxPreparedBlock = 1 << 18;
 // Room for several thousand short MIDI messages per block without growing on the audio thread.
 constexpr size_t kBlockMidiBytes = 1 << 16;
 
-// A rate the engine can count with: a device that reports none (or nonsense) runs as 48 kHz, and
-// a rate outside 1 Hz .. 768 kHz is held there so that no buffer size or step count runs away.
-double usableSampleRate (double sampleRate) noexcept
-{
-    if (! std::isfinite (sampleRate) || sampleRate <= 0.0)
-        return 48000.0;
-    return std::clamp (sampleRate, 1.0, 768000.0);
-}
-
-// The limiter's look-ahead, which is also the reported latency: 1.5 ms, at least one sample,
-// nearest whole sample with halves away from zero (std::round) in double precision.
-int lookAheadSamples (double sampleRate) noexcept
-{
-    return std::max (1, static_cast<int> (std::round (0.0015 * sampleRate)));
-}
-
-struct ChainResult
-{
-    float peak = 0.0f;
-    float reduction = 0.0f;
-};
-
-// Effects chain, limiter and meters. For now the voice passes through untouched and the meter
-// reads the block's peak.
-ChainResult runEffectsChain (float* left, float* right, int numSamples, const borvinge::Params&) noexcept
-{
-    ChainResult result;
-    if (left == nullptr)
-        return result;
-    for (int i = 0; i < numSamples; ++i)
-        result.peak = std::max ({ result.peak, std::abs (left[i]), std::abs (right[i]) });
-    return result;
-}
-
-// Clears the echo, grain and room tails in the storage they already have: a reset must not size
-// buffers on the audio thread.
-void clearEffectTails (borvinge::Engine&) noexcept {}
-
 void mixInputToMono (const juce::AudioBuffer<float>& buffer, int numInputs, int start, int length, float* mono) noexcept
 {
     const float* left = buffer.getReadPointer (0, start);
@@ -66,17 +28,18 @@ void mixInputToMono (const juce::AudioBuffer<float>& buffer, int numInputs, int 
 
 void BorvingeProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    const double sr = usableSampleRate (sampleRate);
+    const double sr = borvinge::usableSampleRate (sampleRate);
     const int block = std::clamp (samplesPerBlock, 0, kMaxPreparedBlock);
 
     engine.sampleRate = sr;
     engine.prepareVoices (sr);
+    engine.effects.prepare (sr, block);
 
     engine.monoInput.assign (static_cast<size_t> (std::max (64, block) + 64), 0.0f);
     engine.restSequencer();
     engine.currentSyllable.exchange (-1);
 
-    const int lookAhead = lookAheadSamples (sr);
+    const int lookAhead = engine.effects.latencySamples();
     if (getLatencySamples() != lookAhead)
         setLatencySamples (lookAhead);
 
@@ -85,6 +48,8 @@ void BorvingeProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     blockMidi.ensureSize (kBlockMidiBytes);
     blockMidi.clear();
     preparedBlockSize = std::max (1, block);
+    // The chain works on two channels; a host that hands over a single channel gets a spare one.
+    spareChannel.assign (static_cast<size_t> (preparedBlockSize), 0.0f);
 }
 
 void BorvingeProcessor::releaseResources() {}
@@ -111,7 +76,7 @@ void BorvingeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     {
         engine.silenceVoices();
         engine.clearHeldNotes();
-        clearEffectTails (engine);
+        engine.effects.resetTails();
         engine.running = false;
     }
 
@@ -126,7 +91,7 @@ void BorvingeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     // A block longer than the prepared size is walked in pieces of at most that size, so the
     // per-block buffers are never overrun; each piece gets the events of its own samples.
-    ChainResult meters;
+    borvinge::BlockMeters meters;
     auto event = blockMidi.cbegin();
     const auto lastEvent = blockMidi.cend();
     int start = 0;
@@ -152,15 +117,24 @@ void BorvingeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         borvinge::walkBlock (engine, params, transport.later (start, engine.sampleRate), pieceLeft, pieceRight,
                              useInput ? engine.monoInput.data() : nullptr, length, event, pieceEnd, start);
 
-        const auto piece = runEffectsChain (pieceLeft, pieceRight, length, params);
-        meters.peak = std::max (meters.peak, piece.peak);
-        meters.reduction = std::max (meters.reduction, piece.reduction);
+        if (pieceLeft != nullptr)
+        {
+            float* chainRight = pieceRight;
+            if (chainRight == pieceLeft)
+            {
+                chainRight = spareChannel.data();
+                std::copy (pieceLeft, pieceLeft + length, chainRight);
+            }
+            const auto piece = engine.effects.process (pieceLeft, chainRight, length, params, engine.bpm);
+            meters.outputPeak = std::max (meters.outputPeak, piece.outputPeak);
+            meters.limiterReduction = std::max (meters.limiterReduction, piece.limiterReduction);
+        }
 
         event = pieceEnd;
         start += length;
     } while (start < numSamples);
 
-    outputPeak.store (meters.peak);
-    limiterReduction.store (meters.reduction);
+    outputPeak.store (meters.outputPeak);
+    limiterReduction.store (meters.limiterReduction);
     midi.clear();
 }

@@ -16,7 +16,7 @@ constexpr double kGlideSeconds = 0.25;
 
 void Echo::prepare (double sampleRateHz)
 {
-    sampleRate = fx::usableSampleRate (sampleRateHz);
+    sampleRate = usableSampleRate (sampleRateHz);
     const auto length = static_cast<size_t> (static_cast<int32_t> (4.0 * sampleRate) + 8);
     lineLeft.assign (length, 0.0f);
     lineRight.assign (length, 0.0f);

@@ -82,7 +82,7 @@ void applyWidth (float* left, float* right, int numSamples, float width) noexcep
 
 void Effects::prepare (double sampleRateHz, int maxBlockSize)
 {
-    sampleRate = fx::usableSampleRate (sampleRateHz);
+    sampleRate = usableSampleRate (sampleRateHz);
     const double srf = static_cast<double> (static_cast<float> (sampleRate));
 
     crushHeldLeft = crushHeldRight = 0.0f;

@@ -9,7 +9,7 @@ namespace borvinge
 {
 void GrainCloud::prepare (double sampleRateHz)
 {
-    const double sr = fx::usableSampleRate (sampleRateHz);
+    const double sr = usableSampleRate (sampleRateHz);
     sampleRate = static_cast<float> (sr);
     ringLength = static_cast<int32_t> (2.0 * sr);
     ringLeft.assign (static_cast<size_t> (ringLength), 0.0f);

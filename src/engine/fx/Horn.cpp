@@ -34,7 +34,7 @@ float limitCombDelay (float samples) noexcept
 
 void Horn::prepare (double sampleRateHz) noexcept
 {
-    sampleRate = static_cast<float> (fx::usableSampleRate (sampleRateHz));
+    sampleRate = static_cast<float> (usableSampleRate (sampleRateHz));
     for (auto& c : comb)
         c.reset();
     type = -1;

@@ -10,13 +10,13 @@ namespace borvinge
 int32_t Limiter::lookAheadFor (double sampleRateHz) noexcept
 {
     // std::round rounds halves away from zero; the rate is held in double precision here.
-    const double d = std::round (fx::usableSampleRate (sampleRateHz) * 0.0015);
+    const double d = std::round (usableSampleRate (sampleRateHz) * 0.0015);
     return std::max (1, static_cast<int32_t> (d));
 }
 
 void Limiter::prepare (double sampleRateHz)
 {
-    sampleRate = fx::usableSampleRate (sampleRateHz);
+    sampleRate = usableSampleRate (sampleRateHz);
     delay = lookAheadFor (sampleRate);
     delayLeft.assign (static_cast<size_t> (delay + 1), 0.0f);
     delayRight.assign (static_cast<size_t> (delay + 1), 0.0f);

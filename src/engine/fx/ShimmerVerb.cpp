@@ -70,7 +70,7 @@ float ShimmerVerb::OctaveUp::process (float x) noexcept
 
 void ShimmerVerb::prepare (double sampleRateHz, int maxBlockSize)
 {
-    sampleRate = fx::usableSampleRate (sampleRateHz);
+    sampleRate = usableSampleRate (sampleRateHz);
     reverb.setSampleRate (sampleRate);
     reverb.reset();
 
