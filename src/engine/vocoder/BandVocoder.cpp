@@ -111,27 +111,35 @@ void BandVocoder::addCarrierNoise (float* carrierLeft, float* carrierRight, int 
 
 void BandVocoder::design (int bands, float formantRatio, float sharp) noexcept
 {
+    // The modulator's bands and the centres depend on the layout alone: while only the formant
+    // ratio moves (the mouth LFO sweeps it every chunk) just the carrier's bands are designed.
+    const bool layoutChanged = bands != designedBands || sharp != designedSharp;
     designedBands = bands;
     designedRatio = formantRatio;
     designedSharp = sharp;
 
-    const BandLayout layout = layoutFor (bands, sharp);
-    gain = layout.gain;
-
     // The shared band-pass design (with its limits on centre and Q) fills one band at a time; only
     // the coefficients change, the filter states carry on.
     BandPass band;
+    if (layoutChanged)
+    {
+        const BandLayout layout = layoutFor (bands, sharp);
+        gain = layout.gain;
+        bandQ = layout.q;
+        for (int i = 0; i < bands; ++i)
+        {
+            bandCentresHz[i] = layout.centreHz (i);
+            band.design (bandCentresHz[i], bandQ, sampleRate);
+            analysisCoefficients.b0[i] = band.b0;
+            analysisCoefficients.b2[i] = band.b2;
+            analysisCoefficients.a1[i] = band.a1;
+            analysisCoefficients.a2[i] = band.a2;
+        }
+    }
+
     for (int i = 0; i < bands; ++i)
     {
-        const float centreHz = layout.centreHz (i);
-
-        band.design (centreHz, layout.q, sampleRate);
-        analysisCoefficients.b0[i] = band.b0;
-        analysisCoefficients.b2[i] = band.b2;
-        analysisCoefficients.a1[i] = band.a1;
-        analysisCoefficients.a2[i] = band.a2;
-
-        band.design (centreHz * formantRatio, layout.q, sampleRate);
+        band.design (bandCentresHz[i] * formantRatio, bandQ, sampleRate);
         synthCoefficients.b0[i] = band.b0;
         synthCoefficients.b2[i] = band.b2;
         synthCoefficients.a1[i] = band.a1;

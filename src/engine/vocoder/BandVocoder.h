@@ -62,6 +62,8 @@ struct BandVocoder
     float designedRatio = -1.0f;    // formant ratio of the last design
     float designedSharp = -1.0f;    // sharpness of the last design
     int32_t designedBands = 0;      // band count of the last design; 0 forces a design
+    float bandCentresHz[kMaxBands] = {};     // centres of the last design's layout
+    float bandQ = 1.0f;                      // its Q
     BandCoefficients analysisCoefficients;   // modulator bands, at the centres
     BandStates analysisStates;
     BandCoefficients synthCoefficients;      // carrier bands, at the centres times the formant ratio

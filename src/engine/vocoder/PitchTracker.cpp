@@ -68,16 +68,29 @@ void PitchTracker::analyse() noexcept
         x[i] = ring[(start + i) & (kRingSize - 1)];
 
     // Difference function d(tau) = sum over j of (x[j] - x[j + tau])^2. The loops run lag-inner so
-    // the lags vectorise, while each lag still sums its terms in order of j.
+    // the lags vectorise, while each lag still sums its terms in order of j; four terms are added
+    // per pass so the running sums stay in registers.
+    static_assert (kSumLength % 4 == 0, "the sums are taken four terms at a time");
     float d[kMaxLag + 1] = {};
-    for (int j = 0; j < kSumLength; ++j)
+    for (int j = 0; j < kSumLength; j += 4)
     {
-        const float xj = x[j];
-        const float* shifted = x + j;
+        const float x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+        const float* s0 = x + j;
+        const float* s1 = s0 + 1;
+        const float* s2 = s0 + 2;
+        const float* s3 = s0 + 3;
         for (int lag = 1; lag <= kMaxLag; ++lag)
         {
-            const float diff = xj - shifted[lag];
-            d[lag] += diff * diff;
+            float sum = d[lag];
+            const float e0 = x0 - s0[lag];
+            sum += e0 * e0;
+            const float e1 = x1 - s1[lag];
+            sum += e1 * e1;
+            const float e2 = x2 - s2[lag];
+            sum += e2 * e2;
+            const float e3 = x3 - s3[lag];
+            sum += e3 * e3;
+            d[lag] = sum;
         }
     }
 

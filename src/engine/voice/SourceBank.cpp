@@ -114,16 +114,22 @@ void SourceBank::render (int source, const float* freqs, const float* amps, int 
                     const float x = dt * detune[o];
                     dto[o] = x > 0.45f ? 0.45f : (x > 0.0f ? x : 0.0f);
                 }
+                // The phases are held in locals: out may not alias them, so they stay in registers.
+                float p[kOscillators];
+                for (int o = 0; o < kOscillators; ++o)
+                    p[o] = ph[o];
                 for (int i = 0; i < numSamples; ++i)
                 {
                     float sum = 0.0f;
                     for (int o = 0; o < kOscillators; ++o)
                     {
-                        sum += saw (ph[o], dto[o]);
-                        ph[o] = wrapPhase (ph[o] + dto[o]);
+                        sum += saw (p[o], dto[o]);
+                        p[o] = wrapPhase (p[o] + dto[o]);
                     }
                     out[i] += sum * g;
                 }
+                for (int o = 0; o < kOscillators; ++o)
+                    ph[o] = p[o];
                 break;
             }
             default: // Surr, and any unknown source
