@@ -267,3 +267,28 @@ INSTANTIATE_TEST_SUITE_P (Rates, ExtremeSettings,
                                              ExtremeCase { 192000.0, 0.0f }, ExtremeCase { 192000.0, 1.0f }),
                           [] (const auto& info) { return "case" + std::to_string (info.index); });
 } // namespace
+
+namespace
+{
+using namespace integration;
+
+TEST (PresetText, EveryFactoryPresetSpeaksItsText)
+{
+    // Loaded as a user loads it, played with the host transport running and a key held (the
+    // Tangent presets sing on keys only): the preset's own text is heard within the first half second.
+    auto p = std::make_unique<BorvingeProcessor>();
+    const int presets = p->getNumPrograms();
+    ASSERT_EQ (presets, 205);
+    RenderOptions o;
+    o.seconds = 0.5;
+    o.hostPresent = true;
+    o.hostPlaying = true;
+    o.notes = { noteAt (0, 57, true) };
+    for (int i = 0; i < presets; ++i)
+    {
+        p->loadPreset (i);
+        const auto out = renderAudio (*p, o);
+        EXPECT_GT (rms (out, 0, out.getNumSamples()), 0.01) << "preset " << i << " " << p->getProgramName (i);
+    }
+}
+} // namespace
