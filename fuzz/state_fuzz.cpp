@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace
 {
@@ -28,8 +27,8 @@ juce::MemoryBlock stateOf (BorvingeProcessor& p)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI juceRuntime;
-    static auto processor = std::make_unique<BorvingeProcessor>();
+    // Made once and never destroyed: the framework's shutdown at exit must not race its teardown.
+    static auto* processor = new BorvingeProcessor();
     auto& p = *processor;
 
     const auto before = stateOf (p);

@@ -22,7 +22,7 @@ configure_sanitizer_build () {
         cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
             "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
-            -DBORVINGE_BUILD_PLUGIN=OFF -DBORVINGE_BUILD_BENCH=OFF \
+            -DBORVINGE_BUILD_PLUGIN=OFF -DBORVINGE_BUILD_BENCH=OFF -DBORVINGE_SANITIZED=ON \
             -DBORVINGE_BUILD_FUZZERS=$([ "$kind" = address ] && echo ON || echo OFF) >/dev/null
     fi
     SANITIZER_BUILD="$folder"

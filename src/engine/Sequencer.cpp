@@ -11,7 +11,6 @@ namespace
 {
 constexpr double kMinTempoBpm = 30.0;
 constexpr double kMaxTempoBpm = 300.0;
-constexpr double kDefaultTempoBpm = 120.0;
 // Host positions beyond 2^26 beats (centuries of music) are held there, so that the number of
 // the shortest step (1/32) still fits an int32 and the clock arithmetic stays exact.
 constexpr double kMaxHostBeats = 67108864.0;

@@ -1,62 +1,75 @@
 #include "AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+// The C allocator itself is replaced, so every way memory is taken is seen: operator new, the
+// framework's heap blocks and plain malloc all end up here. glibc keeps its entry points
+// reachable under their internal names. (Sanitizer builds replace the allocator themselves and
+// leave these tests out.)
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
+extern "C" void __libc_free (void*);
 
 namespace
 {
 thread_local bool counting = false;
-thread_local int64_t allocations = 0;
+thread_local int64_t events = 0;
 
-void* allocate (std::size_t size)
+inline void note() noexcept
 {
     if (counting)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t align)
-{
-    if (counting)
-        ++allocations;
-    const auto a = static_cast<std::size_t> (align);
-    if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-// Freeing on the audio thread is as bad as allocating: it can take the allocator's lock.
-void release (void* p) noexcept
-{
-    if (p != nullptr && counting)
-        ++allocations;
-    std::free (p);
+        ++events;
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+extern "C" void* malloc (std::size_t size)
+{
+    note();
+    return __libc_malloc (size);
+}
+
+extern "C" void* calloc (std::size_t count, std::size_t size)
+{
+    note();
+    return __libc_calloc (count, size);
+}
+
+extern "C" void* realloc (void* p, std::size_t size)
+{
+    note();
+    return __libc_realloc (p, size);
+}
+
+extern "C" void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    note();
+    return __libc_memalign (alignment, size);
+}
+
+extern "C" int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+{
+    note();
+    *out = __libc_memalign (alignment, size);
+    return *out != nullptr || size == 0 ? 0 : 12; // ENOMEM
+}
+
+// Freeing on the audio thread is as bad as allocating: it can take the allocator's lock.
+extern "C" void free (void* p)
+{
+    if (p != nullptr)
+        note();
+    __libc_free (p);
+}
 
 namespace rtcheck
 {
 ScopedAllocationCount::ScopedAllocationCount()
 {
-    allocations = 0;
+    events = 0;
     counting = true;
 }
 ScopedAllocationCount::~ScopedAllocationCount() { counting = false; }
-int64_t ScopedAllocationCount::count() const { return allocations; }
+int64_t ScopedAllocationCount::count() const { return events; }
 } // namespace rtcheck

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 using borvinge::testkit::FakePlayHead;
 using borvinge::testkit::setParam;
@@ -77,6 +79,16 @@ protected:
     }
 };
 } // namespace
+
+TEST (AllocationCounter, SeesNewMallocAndFree)
+{
+    rtcheck::ScopedAllocationCount counter;
+    std::vector<float>* volatile probe = new std::vector<float> (16);
+    delete probe;
+    void* volatile raw = std::malloc (8);
+    std::free (raw);
+    EXPECT_EQ (counter.count(), 6); // two news and a malloc, and their three frees
+}
 
 TEST_F (AudioThreadFixture, EveryPresetPlaysWithoutAllocating)
 {

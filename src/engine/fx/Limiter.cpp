@@ -23,7 +23,9 @@ void Limiter::prepare (double sampleRateHz)
     writeIndex = 0;
     envelope = 0.0f;
     gain = 1.0f;
-    attack = static_cast<float> (std::exp (-1.0 / (0.0012 * sampleRate)));
+    // The attack time in samples is formed from the double rate; the coefficient itself is
+    // single precision like every other one.
+    attack = std::exp (-1.0f / static_cast<float> (0.0012 * sampleRate));
     const float srf = static_cast<float> (sampleRate);
     release = std::exp (-1.0f / (0.16f * srf));
 }

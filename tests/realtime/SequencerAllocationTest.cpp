@@ -1,55 +1,21 @@
-// Counts heap allocations made on the test's own thread while a block is processed.
+// Sequencer paths that must not allocate: reset, SysEx, on-screen keys, oversized blocks, host.
+#include "AllocationCounter.h"
 #include "Rig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
-// The framework's own blocks come from malloc directly, so the count is taken there (glibc's
-// entry points stay reachable under their internal names); operator new ends up here as well.
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
-
-namespace
-{
-thread_local bool counting = false;
-thread_local long allocations = 0;
-} // namespace
-
-extern "C" void* malloc (std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_malloc (size);
-}
-
-extern "C" void* calloc (std::size_t count, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_calloc (count, size);
-}
-
-extern "C" void* realloc (void* p, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_realloc (p, size);
-}
-
 using namespace seqtest;
 
 namespace
 {
 // Processes one block and returns how many allocations it made.
-long allocationsOf (BorvingeProcessor& proc, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+int64_t allocationsOf (BorvingeProcessor& proc, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    allocations = 0;
-    counting = true;
+    rtcheck::ScopedAllocationCount counter;
     proc.processBlock (buffer, midi);
-    counting = false;
-    return allocations;
+    return counter.count();
 }
 } // namespace
 
@@ -57,12 +23,10 @@ TEST (NoAllocation, ResetSysExKeyboardOversizedBlocksAndHost)
 {
     {
         // The counter sees what the framework would allocate: a long message object.
-        allocations = 0;
-        counting = true;
+        rtcheck::ScopedAllocationCount counter;
         const juce::uint8 longMessage[20] = { 0xf0 };
         const juce::MidiMessage m (longMessage, 20);
-        counting = false;
-        ASSERT_GT (allocations, 0);
+        ASSERT_GT (counter.count(), 0);
     }
 
     Rig rig (128);
