@@ -95,6 +95,7 @@ struct Engine
     int32_t patternLength = 0;   // steps per group; 0 = no pattern yet
     int32_t stepIndex = -1;      // last step the clock handled
     int32_t groupIndex = -1;     // group the grid was built for; -1 = build again
+    int32_t groupStartStep = 0;  // step at which that group began
     int32_t lastSlotCount = -1;
     int32_t keyCursor = 0;
     int32_t triggerCounter = 0;

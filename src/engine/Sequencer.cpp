@@ -19,6 +19,10 @@ constexpr double kResyncBeats = 0.05;
 // Step times meant to fall on a sample can come out a hair early in floating point; closer than
 // this they count as on the sample, so truncation does not move them one sample back.
 constexpr double kSampleSnap = 1.0e-4;
+// A host position this close to a whole number of steps (counted in steps) is on that step.
+constexpr double kStepSnap = 1.0e-6;
+// Single precision rounds a step length by far less than this (relative).
+constexpr double kStepLengthRounding = 1.0e-6;
 // The sixteenth counter is only used modulo 16; it wraps at a multiple of 16 well inside int32.
 constexpr double kSixteenthWrap = 1073741824.0;
 
@@ -31,15 +35,31 @@ double snapToSample (double samples) noexcept
     return std::abs (samples - nearest) < kSampleSnap ? nearest : samples;
 }
 
+// Step lengths are whole fractions of a beat held in single precision, so the triplet lengths are
+// a hair long and a position on one of their boundaries divides to just under a whole number, the
+// more so the later it lies. Counted in the whole number of steps per beat they stand for, such a
+// position is whole; it is then taken as that many steps, any other position keeps `steps`.
+double wholeStepsAt (double beats, double stepBeats, double steps) noexcept
+{
+    const double perBeat = std::floor (1.0 / stepBeats + 0.5);
+    if (! (perBeat >= 1.0) || std::abs (perBeat * stepBeats - 1.0) > kStepLengthRounding)
+        return steps;
+    const double exact = beats * perBeat;
+    const double whole = std::floor (exact + 0.5);
+    return std::abs (exact - whole) < kStepSnap ? whole : steps;
+}
+
 // The step that contains `beats` is the next one the clock handles (and plays at once when it
-// has begun). A position within a hair of a step's start counts as that start, as step times do.
-// Clamped in double before the conversion.
+// has begun). A position within a hair of a step's start counts as that start, as step times do,
+// so the step before it does not sound on the same sample. Clamped in double before the conversion.
 int32_t stepBefore (double beats, double stepBeats, double samplesPerBeat) noexcept
 {
     double steps = beats / stepBeats;
     const double nearest = std::floor (steps + 0.5);
     if (std::abs (steps - nearest) * stepBeats * samplesPerBeat < kSampleSnap)
         steps = nearest;
+    else
+        steps = wholeStepsAt (beats, stepBeats, steps);
     const double step = std::floor (steps) - 1.0;
     if (! (step == step))
         return -1;
@@ -60,19 +80,39 @@ void playStep (Engine& e, const Params& p, int32_t k, double stepBeats, double t
     if (e.live == nullptr || k < 0 || e.live->slotCount < 1)
         return;
 
-    if (e.patternLength <= 0 || e.groupIndex < 0)
+    if (e.patternLength <= 0 || e.groupIndex < 0 || k < e.groupStartStep)
     {
+        // The clock was set afresh (a start, a jump, a restart, another phrase): the group is
+        // found from the step number alone, counting whole groups of the first group's length.
         e.buildGroup (0, p);
         e.groupIndex = 0;
+        const int32_t firstLength = std::max (1, e.patternLength);
+        const int32_t group = k / firstLength;
+        e.groupStartStep = k - k % firstLength;
+        if (group != 0)
+        {
+            e.buildGroup (group, p);
+            e.groupIndex = group;
+        }
+        // That group may be shorter than the first; past its end the next one begins here.
+        if (k - e.groupStartStep >= std::max (1, e.patternLength))
+        {
+            ++e.groupIndex;
+            e.buildGroup (e.groupIndex, p);
+            e.groupStartStep = k;
+        }
     }
-    const int32_t length = std::max (1, e.patternLength);
-    const int32_t group = k / length;
-    const int32_t s = k % length;
-    if (group != e.groupIndex)
+    else if (k - e.groupStartStep >= std::max (1, e.patternLength))
     {
-        e.buildGroup (group, p);
-        e.groupIndex = group;
+        // Groups follow one another by their own lengths, which differ when the pattern is free
+        // and the stutter repeats change from group to group, or when a new phrase lays out its
+        // slots differently.
+        ++e.groupIndex;
+        e.buildGroup (e.groupIndex, p);
+        e.groupStartStep = k;
     }
+    const int32_t group = e.groupIndex;
+    const int32_t s = k - e.groupStartStep;
     if (s >= kMaxSteps)
         return;
 
