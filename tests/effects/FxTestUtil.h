@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Dsp.h"
 #include "engine/Params.h"
 #include "engine/fx/Effects.h"
 
@@ -38,10 +39,7 @@ inline Stereo voiceLike (size_t n, double sampleRate, float amplitude = 0.4f, ui
     for (size_t i = 0; i < n; ++i)
     {
         const double t = static_cast<double> (i) / sampleRate;
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        const float noise = static_cast<float> (x >> 8) / 16777216.0f - 0.5f;
+        const float noise = borvinge::uniform01 (x) - 0.5f;
         s.left[i] = amplitude * static_cast<float> (0.7 * std::sin (kTau * 220.0 * t) + 0.3 * std::sin (kTau * 1330.0 * t)) + 0.05f * noise;
         s.right[i] = amplitude * static_cast<float> (0.6 * std::sin (kTau * 330.0 * t + 0.4) + 0.3 * std::sin (kTau * 2100.0 * t)) - 0.04f * noise;
     }

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "OfflineHost.h"
+#include "engine/Dsp.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ protected:
 
     float noise()
     {
-        rng ^= rng << 13; rng ^= rng >> 17; rng ^= rng << 5;
-        return static_cast<float> (rng >> 8) / 8388608.0f - 1.0f;
+        return borvinge::whiteNoise (rng);
     }
 
     void fillInput (bool loud)

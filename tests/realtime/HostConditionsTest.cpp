@@ -1,4 +1,5 @@
 #include "OfflineHost.h"
+#include "engine/Dsp.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ TEST_P (EveryPresetAtRate, FiniteAndBelowTheCeiling)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < noise.getNumSamples(); ++i)
         {
-            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
-            noise.setSample (ch, i, (x & 1u) != 0 ? 1.0f : -1.0f);
+            noise.setSample (ch, i, (borvinge::xorshiftNext (x) & 1u) != 0 ? 1.0f : -1.0f);
         }
 
     const int presets = BorvingeProcessor().getNumPrograms();

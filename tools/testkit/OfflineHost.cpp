@@ -1,5 +1,7 @@
 #include "OfflineHost.h"
 
+#include "engine/Dsp.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -57,8 +59,7 @@ RenderStats render (BorvingeProcessor& processor, const RenderOptions& options, 
         int n = options.blockSize;
         if (options.randomBlocks)
         {
-            rng ^= rng << 13; rng ^= rng >> 17; rng ^= rng << 5;
-            n = 1 + static_cast<int> (rng % static_cast<uint32_t> (maxBlock));
+            n = 1 + static_cast<int> (xorshiftNext (rng) % static_cast<uint32_t> (maxBlock));
         }
         n = static_cast<int> (juce::jmin<int64_t> (n, total - position));
         buffer.setSize (2, n, false, false, true);
