@@ -14,6 +14,21 @@ inline float wrapPhase (float p) noexcept { return p >= 1.0f ? p - 1.0f : p; }
 
 inline float saw (float p, float dt) noexcept { return (2.0f * p - 1.0f) - SourceBank::polyBlep (p, dt); }
 
+// A band-limited pulse: high (1) for the first `duty` of the cycle, `low` for the rest, with a
+// PolyBLEP at the rise (phase 0) and at the fall (the phase `fallOffset` further on reaches 1).
+inline void renderPulse (float& phase, float dt, float duty, float fallOffset, float low, float gain, float* out,
+                         int numSamples) noexcept
+{
+    float p = phase;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float q = wrapPhase (p + fallOffset);
+        out[i] += ((p < duty ? 1.0f : low) + SourceBank::polyBlep (p, dt) - SourceBank::polyBlep (q, dt)) * gain;
+        p = wrapPhase (p + dt);
+    }
+    phase = p;
+}
+
 inline int clampVoices (int numVoices) noexcept
 {
     return numVoices < 0 ? 0 : (numVoices > SourceBank::kMaxVoices ? SourceBank::kMaxVoices : numVoices);
@@ -80,31 +95,11 @@ void SourceBank::render (int source, const float* freqs, const float* amps, int 
         switch (source)
         {
             case Fyrkant:
-            {
-                const float g = 0.7f * amp;
-                float p = ph[0];
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    const float q = wrapPhase (p + 0.5f);
-                    out[i] += ((p < 0.5f ? 1.0f : -1.0f) + polyBlep (p, dt) - polyBlep (q, dt)) * g;
-                    p = wrapPhase (p + dt);
-                }
-                ph[0] = p;
+                renderPulse (ph[0], dt, 0.5f, 0.5f, -1.0f, 0.7f * amp, out, numSamples);
                 break;
-            }
             case Puls:
-            {
-                const float g = 0.9f * amp;
-                float p = ph[0];
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    const float q = wrapPhase (p + 0.88f);
-                    out[i] += ((p < 0.12f ? 1.0f : -0.14f) + polyBlep (p, dt) - polyBlep (q, dt)) * g;
-                    p = wrapPhase (p + dt);
-                }
-                ph[0] = p;
+                renderPulse (ph[0], dt, 0.12f, 0.88f, -0.14f, 0.9f * amp, out, numSamples);
                 break;
-            }
             case Supersag:
             {
                 const float g = 0.38f * amp;
