@@ -2,7 +2,7 @@
 // nothing. A restored state must be self-consistent: every parameter inside its range, and the
 // state written back out must restore to itself byte for byte.
 
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/Params.h"
 
 #include "engine/MathUtil.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "processor/ParamLayout.h"
 
 #include "engine/MathUtil.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 #include "processor/ValueText.h"
 
 #include <cmath>

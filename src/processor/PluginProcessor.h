@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Phrase.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <juce_core/juce_core.h>
 

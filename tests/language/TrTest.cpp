@@ -1,6 +1,6 @@
 #include "LanguageTestSupport.h"
 
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "presets/BankData.h"
 #include "presets/Preset.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "presets/Preset.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <gtest/gtest.h>
 

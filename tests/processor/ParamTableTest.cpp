@@ -1,6 +1,6 @@
 #include "engine/Params.h"
 #include "processor/ParamLayout.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>

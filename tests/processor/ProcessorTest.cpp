@@ -1,4 +1,4 @@
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/MathUtil.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 #include "processor/ValueText.h"
 
 #include <gtest/gtest.h>

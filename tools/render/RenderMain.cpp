@@ -6,7 +6,7 @@
 //                   [--seconds S] [--out file.wav]
 
 #include "OfflineHost.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

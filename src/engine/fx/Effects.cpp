@@ -3,7 +3,7 @@
 #include "engine/Params.h"
 #include "engine/fx/Distortion.h"
 #include "engine/fx/FxUtil.h"
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 #include <algorithm>
 #include <cmath>
