@@ -1,6 +1,6 @@
 #include "presets/BankData.h"
 
-#include "processor/ParamTable.h"
+#include "engine/ParamTable.h"
 
 namespace borvinge::bank
 {
