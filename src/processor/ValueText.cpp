@@ -3,6 +3,8 @@
 #include "engine/MathUtil.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace borvinge
 {
@@ -50,28 +52,60 @@ bool parseNoteName (const juce::String& text, float& note)
     return true;
 }
 
-// Leading number of a text (sign, digits, one point); false when it has none.
-bool leadingNumber (const juce::String& text, double& value, juce::String& rest)
+// Leading number of a text: sign, digits, one decimal separator (a point, or the Swedish comma).
+struct TypedNumber
+{
+    double value = 0.0;
+    int decimals = 0;
+    juce::juce_wchar sign = 0;
+    juce::String rest;
+};
+
+bool leadingNumber (const juce::String& text, TypedNumber& number)
 {
     const auto s = text.trim();
     int i = 0;
     const int n = s.length();
     if (i < n && (s[i] == '+' || s[i] == '-'))
-        ++i;
+        number.sign = s[i++];
     const int digitsStart = i;
-    bool point = false;
+    int separatorAt = -1;
     for (; i < n; ++i)
     {
-        if (s[i] == '.' && ! point)
-            point = true;
+        if ((s[i] == '.' || s[i] == ',') && separatorAt < 0)
+            separatorAt = i;
         else if (! juce::CharacterFunctions::isDigit (s[i]))
             break;
     }
-    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == '.'))
+    if (i == digitsStart || (i == digitsStart + 1 && separatorAt == digitsStart))
         return false;
-    value = s.substring (0, i).getDoubleValue();
-    rest = s.substring (i).trim();
-    return std::isfinite (value);
+    number.value = s.substring (0, i).replaceCharacter (',', '.').getDoubleValue();
+    number.decimals = separatorAt < 0 ? 0 : i - separatorAt - 1;
+    number.rest = s.substring (i).trim();
+    return std::isfinite (number.value);
+}
+
+// The text's bytes without the malformed UTF-8 sequences in them. The framework's string
+// functions assume valid UTF-8: behind a lead byte whose continuation bytes are missing they step
+// over the terminating zero and read past the string.
+juce::String withValidUtf8 (const juce::String& text)
+{
+    const char* bytes = text.toRawUTF8();
+    const size_t numBytes = std::strlen (bytes);
+    std::string kept;
+    kept.reserve (numBytes);
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = static_cast<unsigned char> (bytes[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3 : (lead & 0xf8) == 0xf0 ? 4 : 0;
+        bool complete = length > 0 && i + length <= numBytes;
+        for (size_t k = 1; complete && k < length; ++k)
+            complete = (static_cast<unsigned char> (bytes[i + k]) & 0xc0) == 0x80;
+        if (complete)
+            kept.append (bytes + i, length);
+        i += complete ? length : 1;
+    }
+    return juce::String (juce::CharPointer_UTF8 (kept.data()), juce::CharPointer_UTF8 (kept.data() + kept.size()));
 }
 } // namespace
 
@@ -85,8 +119,14 @@ juce::String formatValue (const ParamDef& row, float v)
 {
     if (unitIs (row, "Hz"))
     {
-        if (v < 1000.0f)
-            return (v < 10.0f ? fixed (v, 2) : shortForm (v)) + " Hz";
+        if (v < 10.0f)
+            return fixed (v, 2) + " Hz";
+        // The change to kHz follows the number the hertz text would show, not the raw value: 1000
+        // comes back from the parameter's normalise round trip as 999.99994, which the short form
+        // writes as "1000" and which reads back as the same value as "1.0 kHz".
+        const auto hz = shortForm (v);
+        if (hz.getDoubleValue() < 1000.0)
+            return hz + " Hz";
         return fixed (v / 1000.0f, 1) + " kHz";
     }
     if (unitIs (row, "s"))
@@ -117,7 +157,7 @@ float parseValue (const ParamDef& row, const juce::String& text)
     const auto clampToRow = [&row] (double v)
     { return static_cast<float> (juce::jlimit (static_cast<double> (row.min), static_cast<double> (row.max), v)); };
 
-    const auto trimmed = text.trim();
+    const auto trimmed = withValidUtf8 (text).trim();
     if (unitIs (row, "note"))
     {
         float note = 0.0f;
@@ -125,11 +165,16 @@ float parseValue (const ParamDef& row, const juce::String& text)
             return clampToRow (note);
     }
 
-    double v = 0.0;
-    juce::String unit;
-    if (! leadingNumber (trimmed, v, unit))
+    TypedNumber number;
+    if (! leadingNumber (trimmed, number))
         return row.def;
-    unit = unit.toLowerCase();
+    const auto unit = number.rest.toLowerCase();
+    double v = number.value;
+    // A signed zero ("+0.0 dB") names a value just beside zero: the sign shown is that of the
+    // value before rounding. It reads as a quarter of its last digit on that side, so it shows
+    // the same text again.
+    if (v == 0.0 && number.sign != 0)
+        v = (number.sign == '-' ? -0.25 : 0.25) * std::pow (10.0, -number.decimals);
 
     if (unitIs (row, "Hz"))
         return clampToRow (unit.startsWith ("k") ? v * 1000.0 : v);

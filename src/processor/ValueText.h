@@ -14,7 +14,9 @@ juce::String noteName (int note);
 
 // Inverse of formatValue: what a user types into a host's value field. Accepts the shown text
 // and its variants (unit optional, "kHz", "ms", "%", note names with sharps or flats, a leading
-// "+"); a number without a unit is read in the unit the row shows. Text that holds no number
-// gives the row's default. The result is clamped to the row's range.
+// "+", a decimal comma); a number without a unit is read in the unit the row shows. Any shown
+// text reads back to a value that shows the same text. Text that holds no number gives the row's
+// default, and malformed UTF-8 is read without its malformed bytes. The result is clamped to the
+// row's range.
 float parseValue (const ParamDef& row, const juce::String& text);
 } // namespace borvinge
