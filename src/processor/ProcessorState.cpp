@@ -146,6 +146,38 @@ bool isReadableXmlText (const char* text, int numBytes) noexcept
     return true;
 }
 
+// The plain value a parameter set to `normalised` ends up saving: the parameter keeps
+// convertFrom0to1 of it, and the tree reads that back through its normalised form once more.
+float savedPlainFor (const juce::RangedAudioParameter& param, float normalised) noexcept
+{
+    return param.convertFrom0to1 (param.convertTo0to1 (param.convertFrom0to1 (normalised)));
+}
+
+// Normalised steps searched on each side of a plain value's own normalised form. Every value the
+// processor saves went through savedPlainFor, so some normalised value saves it again. The own
+// form misses it for about one value in two thousand of random host-set values, and the match
+// then lies at most four steps away.
+constexpr int kRestoreSearchSteps = 16;
+
+// A normalised value that saves exactly `plain`, so that a restored state saves back to its own
+// bytes. A value no parameter can hold (a hand-edited blob) takes its own normalised form.
+float normalisedSaving (const juce::RangedAudioParameter& param, float plain) noexcept
+{
+    const float own = param.convertTo0to1 (plain);
+    float up = own;
+    float down = own;
+    for (int step = 0; step <= kRestoreSearchSteps; ++step)
+    {
+        if (savedPlainFor (param, up) == plain)
+            return up;
+        if (savedPlainFor (param, down) == plain)
+            return down;
+        up = std::nextafter (up, 1.0f);
+        down = std::nextafter (down, 0.0f);
+    }
+    return own;
+}
+
 std::optional<SavedState> readStateBlob (const void* data, int sizeInBytes)
 {
     // Magic, length, at least one byte of XML; the length must lie inside the data.
@@ -238,7 +270,11 @@ bool BorvingeProcessor::restoreState (const void* data, int sizeInBytes)
     if (! state)
         return false;
 
-    setAllParameters (state->values);
+    // Not through setAllParameters: its plain-to-normalised step moves a saved value by a float
+    // step now and then. Every parameter is announced, also an unchanged one, as there.
+    for (int p = 0; p < borvinge::kNumParams; ++p)
+        if (auto* param = apvts.getParameter (borvinge::paramDefs()[p].id))
+            param->setValueNotifyingHost (normalisedSaving (*param, state->values[static_cast<size_t> (p)]));
     currentPreset = state->preset;
     if (state->hasGroup)
         apvts.state.setProperty ("group", state->group, nullptr);

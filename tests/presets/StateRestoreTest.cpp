@@ -282,3 +282,36 @@ TEST_F (StateRestore, ABlobStoredWithExtraBytesAfterItStillReads)
     restore (proc, blob);
     EXPECT_EQ (stateOf (proc), expected);
 }
+
+// A host that compares chunks marks a project as changed when the state it just loaded saves
+// back differently. States set by a host through the parameter objects, restored into a fresh
+// processor, must save back to the very same bytes.
+TEST (StateRestoreRoundTrip, HostSetStatesSaveBackToTheirOwnBytes)
+{
+    BorvingeProcessor source;
+    juce::Random random (14);
+    int differing = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        for (auto* param : source.getParameters())
+            param->setValueNotifyingHost (random.nextFloat());
+        const auto saved = stateOf (source);
+
+        BorvingeProcessor fresh;
+        restore (fresh, saved);
+        const auto again = stateOf (fresh);
+        if (again != saved && ++differing <= 3)
+        {
+            const auto a = xmlOf (saved);
+            const auto b = xmlOf (again);
+            for (int p = 0; p < kNumParams; ++p)
+            {
+                const auto before = paramElement (*a, paramDefs()[p].id)->getStringAttribute ("value");
+                const auto after = paramElement (*b, paramDefs()[p].id)->getStringAttribute ("value");
+                if (before != after)
+                    ADD_FAILURE() << "round " << round << ": " << paramDefs()[p].id << " " << before << " -> " << after;
+            }
+        }
+    }
+    EXPECT_EQ (differing, 0);
+}
