@@ -8,6 +8,7 @@ packages=(
     juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     clang libclang-rt-14-dev
+    liblilv-dev lv2-dev lilv-utils
 )
 
 missing=()
