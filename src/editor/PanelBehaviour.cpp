@@ -16,4 +16,11 @@ void BorvingePanel::wordDiceClicked() {}
 void BorvingePanel::undoClicked() {}
 void BorvingePanel::groupDiceClicked() {}
 void BorvingePanel::sectionDiceClicked (int) {}
-void BorvingePanel::flushPendingText() {}
+void BorvingePanel::flushPendingText()
+{
+    if (textPending)
+    {
+        processor.setText (textBox.getText(), true);
+        textPending = false;
+    }
+}
