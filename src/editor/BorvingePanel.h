@@ -95,3 +95,7 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BorvingePanel)
 };
+
+// Draws one section frame of the panel: its rounded body, its title at the left of the top band
+// and `subtitle` at the right of it (both translated here). Used by `BorvingePanel::paint`.
+void drawPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title, const juce::String& subtitle);

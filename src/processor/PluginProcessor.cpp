@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/BorvingeEditor.h"
 #include "engine/PhraseParser.h"
 #include "presets/Preset.h"
 #include "processor/ParamLayout.h"
@@ -49,7 +50,7 @@ bool BorvingeProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* BorvingeProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BorvingeEditor (*this);
 }
 
 int BorvingeProcessor::getNumPrograms() { return static_cast<int> (borvinge::factoryPresets().size()); }

@@ -52,6 +52,41 @@ public:
     void loadPreset (int index);
     // Group of the current factory preset, else the stored "group", else "ROBOT".
     juce::String currentGroup() const;
+    // The word dice's phrase: an opening and a verb, maybe " - " and an ending, finished in one of
+    // four ways; in the language "lang" holds, not the interface's. Draws 4 or 5 times from
+    // `random` (message thread).
+    juce::String randomText();
+
+    // Plain values of every row as loading factory preset `index` sets them, "vol" with the
+    // preset's level trim; the table defaults for an index outside the bank.
+    static std::array<float, borvinge::kNumParams> presetPlainValues (int index);
+
+    // What a group dice roll made of which presets: `first` and `second` are the two parents
+    // (equal when the group holds a single preset, which is then simply loaded; -1 when the group
+    // holds none and nothing happened), `point` the blend position from `first` (0) to `second`
+    // (1) and `textFrom` the parent whose text and language the sound took.
+    struct SoundBlend
+    {
+        int first = -1;
+        int second = -1;
+        float point = 0.0f;
+        int textFrom = -1;
+    };
+
+    // The group dice (message thread): one undo snapshot, then a new sound from two different
+    // presets of `group` drawn from `random`. Float rows are interpolated at one random point;
+    // the whole-number rows come each from one parent, "lang" from the parent whose text is
+    // taken. "vol" blends the parents' loaded levels, trims included, so the result sits between
+    // two levels the bank has already balanced. The sound is reset as on a preset load and then
+    // counts as no factory preset of `group`.
+    SoundBlend blendGroup (const juce::String& group);
+
+    // A section dice (message thread): one undo snapshot, then each of `rows` gets a value drawn
+    // uniformly from its range (Float) or over its whole values (Int, Choice), in the order given.
+    // "lang", "play", "input", "vol" and the Bool row are never changed, nor a row outside the
+    // table or one given twice; with nothing left to change nothing happens. The sound then counts
+    // as no factory preset of the current group. Returns whether it changed anything.
+    bool randomiseRows (const std::vector<int>& rows);
 
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -91,6 +126,11 @@ private:
     // Audio side of the hand-over: adopts the pending phrase when the lock is free at once.
     void adoptPendingPhrase() noexcept;
     float rawValue (int row) const noexcept { return rawParams[static_cast<size_t> (row)]->load(); }
+    // Sets one parameter to a plain value inside a change gesture, so a host records it as an edit.
+    void setParameterAsEdit (int row, float plain);
+    // Marks the sound as made by a dice: no factory preset is current, the display counts it as
+    // `group`, and the editor's preset display refreshes.
+    void adoptUnlistedSound (const juce::String& group);
 
     // The block's MIDI with the on-screen keyboard merged in; its storage is reserved in
     // prepareToPlay so the audio thread does not grow it.

@@ -12,18 +12,7 @@ void BorvingeProcessor::loadPreset (int index)
     pushUndo();
 
     const auto& preset = presets[static_cast<size_t> (index)];
-    std::array<float, borvinge::kNumParams> values {};
-    for (int p = 0; p < borvinge::kNumParams; ++p)
-        values[static_cast<size_t> (p)] = borvinge::paramDefs()[p].def;
-    for (const auto& [rowIndex, value] : preset.settings)
-        if (rowIndex >= 0 && rowIndex < borvinge::kNumParams)
-            values[static_cast<size_t> (rowIndex)] = value;
-
-    // No preset lists "vol": the loaded volume is the default plus the preset's level trim.
-    const auto& volDef = borvinge::paramDefs()[borvinge::row::vol];
-    auto& vol = values[static_cast<size_t> (borvinge::row::vol)];
-    vol = juce::jlimit (volDef.min, volDef.max, vol + borvinge::presetTrims()[static_cast<size_t> (index)]);
-
+    const auto values = presetPlainValues (index);
     setAllParameters (values);
 
     currentPreset = index;
@@ -50,6 +39,27 @@ void BorvingeProcessor::setAllParameters (const std::array<float, borvinge::kNum
         // an unchanged one, so the host and the attachments see the whole new state.
         param->sendValueChangedMessageToListeners (normalised);
     }
+}
+
+std::array<float, borvinge::kNumParams> BorvingeProcessor::presetPlainValues (int index)
+{
+    std::array<float, borvinge::kNumParams> values {};
+    for (int p = 0; p < borvinge::kNumParams; ++p)
+        values[static_cast<size_t> (p)] = borvinge::paramDefs()[p].def;
+
+    const auto& presets = borvinge::factoryPresets();
+    if (static_cast<size_t> (index) >= presets.size())
+        return values;
+
+    for (const auto& [rowIndex, value] : presets[static_cast<size_t> (index)].settings)
+        if (rowIndex >= 0 && rowIndex < borvinge::kNumParams)
+            values[static_cast<size_t> (rowIndex)] = value;
+
+    // No preset lists "vol": the loaded volume is the default plus the preset's level trim.
+    const auto& volDef = borvinge::paramDefs()[borvinge::row::vol];
+    auto& vol = values[static_cast<size_t> (borvinge::row::vol)];
+    vol = juce::jlimit (volDef.min, volDef.max, vol + borvinge::presetTrims()[static_cast<size_t> (index)]);
+    return values;
 }
 
 juce::String BorvingeProcessor::currentGroup() const
