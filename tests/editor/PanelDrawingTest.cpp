@@ -140,9 +140,10 @@ TEST_F (EditorPicture, MeterLabelNamesTheValveAboveTwoPercent)
 TEST_F (EditorPicture, PresetFrameCountsSoundsInTheInterfaceLanguage)
 {
     const std::pair<const char*, const char*> cases[] = { { "sv", "205 ljud" }, { "en", "205 sounds" } };
-    for (const auto& [language, subtitle] : cases)
+    for (const auto& [language, count] : cases)
     {
         SCOPED_TRACE (language);
+        const juce::String subtitle (count);
         auto editor = open (language);
         auto& panel = *editor->panel;
         const R band { 28, 80, 226, 16 };
