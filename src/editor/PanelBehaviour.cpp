@@ -76,8 +76,12 @@ void BorvingePanel::timerCallback()
     // 5. Knobs that have no effect with the present rhythm or route are faded, not disabled.
     const auto fade = [this] (const auto& rows, float alpha)
     {
+        // A component keeps its alpha in steps of 1/255: compared in those steps, an unchanged
+        // alpha is recognised and left alone.
+        const int wanted = juce::roundToInt (alpha * 255.0f);
         for (const int r : rows)
-            if (auto& knob = knobs[static_cast<size_t> (r)]; knob != nullptr && knob->getAlpha() != alpha)
+            if (auto& knob = knobs[static_cast<size_t> (r)];
+                knob != nullptr && juce::roundToInt (knob->getAlpha() * 255.0f) != wanted)
                 knob->setAlpha (alpha);
     };
     fade (kEuclidRows, roundedChoice (processor, borvinge::row::rytm) == 1 ? 1.0f : kFadedAlpha);
