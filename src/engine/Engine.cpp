@@ -59,6 +59,8 @@ void Engine::prepareVoices (double sampleRateHz) noexcept
     pitchTracker.prepare (sampleRateHz);
     carriers[0].reset (0.11, 81);
     carriers[1].reset (0.53, 119);
+    carriers[0].setSampleRate (sampleRateHz);
+    carriers[1].setSampleRate (sampleRateHz);
 }
 
 void Engine::clearHeldNotes() noexcept

@@ -15,7 +15,7 @@ using namespace voicetest;
 
 namespace
 {
-constexpr int kI = 1, kE = 4, kA = 10, kU = 18;
+constexpr int kI = 1, kE = 4, kA = 10, kU = 18, kS = 28, kH = 32;
 constexpr float kReferenceRate = 48000.0f;
 
 struct Look
@@ -66,6 +66,36 @@ double levelDb (const std::vector<float>& x)
     return 10.0 * std::log10 (sum / static_cast<double> (x.size()) + 1e-30);
 }
 
+// x through eighth-order Butterworth filters (four cookbook sections each): a high-pass at lowHz
+// (none when 0) and a low-pass at highHz, so every rate is measured over the same hertz.
+std::vector<float> bandOf (std::vector<float> x, double rate, double lowHz, double highHz)
+{
+    const double qs[] = { 0.50980, 0.60134, 0.89998, 2.56292 };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const bool high = pass == 0;
+        if (high && lowHz <= 0.0)
+            continue;
+        const double w = 2.0 * M_PI * (high ? lowHz : highHz) / rate, c = std::cos (w);
+        for (double q : qs)
+        {
+            const double alpha = std::sin (w) / (2.0 * q), a0 = 1.0 + alpha;
+            const double b0 = (high ? (1.0 + c) : (1.0 - c)) / 2.0 / a0, b1 = (high ? -2.0 : 2.0) * b0;
+            const double a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
+            double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+            for (float& v : x)
+            {
+                const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+                x2 = x1;
+                x1 = v;
+                y2 = y1;
+                y1 = y;
+                v = static_cast<float> (y);
+            }
+        }
+    }
+    return x;
+}
 } // namespace
 
 // A formant pushed up to the highest frequency the rate holds (formant shift, mouth LFO, bright
@@ -77,12 +107,15 @@ TEST (VoiceAtEveryRate, LevelStaysNearItsLevelAtFortyEightKilohertz)
         Look look;
         double toleranceDb;
     };
+    // Breath noise also drives the formants that sit just below the limit, where a digital
+    // resonator peaks above its shape at 48 kHz, so it is allowed a little more.
     const Case cases[] = {
         { { "defaults", 0, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f }, 3.0 },
         { { "formant up", 0, 12.0f, 0.5f, 0.5f, 0.0f, 1.0f }, 3.0 },
         { { "formant up, sharp, mouth at its top", 0, 12.0f, 1.0f, 0.5f, 0.0f, 1.741f }, 3.0 },
         { { "sharp and bright, square", 1, 5.0f, 1.0f, 1.0f, 0.0f, 1.0f }, 3.0 },
         { { "formant down", 0, -12.0f, 0.5f, 0.5f, 0.0f, 1.0f }, 3.0 },
+        { { "breath, mouth at its top", 0, 6.0f, 0.8f, 1.0f, 0.7f, 1.741f }, 6.0 },
     };
     const float rates[] = { 16000.0f, 22050.0f, 44100.0f, 96000.0f };
     for (const Case& c : cases)
@@ -97,4 +130,32 @@ TEST (VoiceAtEveryRate, LevelStaysNearItsLevelAtFortyEightKilohertz)
                     << c.look.name << ", phoneme " << row << " at " << rate << " Hz";
             }
         }
+}
+
+// Noise has the same level per hertz at every rate: the noise source and an aspirate over the band
+// below 16 kHz, a sibilant over the third of an octave around the centre of its noise band. (The
+// noise band's own width in hertz narrows a little towards the top of a low rate, so the whole
+// sibilant is measured where its shape is the same at every rate.)
+TEST (VoiceAtEveryRate, NoiseKeepsItsLevelPerHertz)
+{
+    struct Case
+    {
+        const char* name;
+        int row;
+        int source;
+        double lowHz, highHz;
+    };
+    const Case cases[] = {
+        { "noise-source a", kA, 3, 0.0, 16000.0 },
+        { "h", kH, 0, 0.0, 16000.0 },
+        { "s", kS, 0, 5800.0, 7300.0 },
+    };
+    for (const Case& c : cases)
+    {
+        const Look look { c.name, c.source, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f };
+        auto measure = [&] (float rate) { return levelDb (bandOf (renderHeld (c.row, look, rate), rate, c.lowHz, c.highHz)); };
+        const double reference = measure (kReferenceRate);
+        for (float rate : { 44100.0f, 96000.0f, 192000.0f })
+            EXPECT_NEAR (measure (rate), reference, 0.5) << c.name << " at " << rate << " Hz";
+    }
 }

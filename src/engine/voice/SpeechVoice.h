@@ -70,6 +70,7 @@ struct SpeechVoice
     BandPass noiseFilters[2];                     // frication band per channel
     float toneState[2] = { 0.0f, 0.0f };          // brightness low-pass per channel
     uint32_t noiseState = 1;
+    float noiseGain = 1.0f;                       // white-noise amplitude for the rate (1 at 48 kHz)
 
     // Silent and idle at a new device rate. A rate that is not a positive finite number is ignored
     // (the voice keeps its previous rate, 48000 from construction).

@@ -172,8 +172,9 @@ void SpeechVoice::renderChunk (float* outL, float* outR, int n, const float* fre
                                 c == 0 ? -settings.spread : settings.spread, carrier, n, sampleRate);
 
         float w[kMaxChunk];
+        const float wGain = noiseGain;
         for (int i = 0; i < n; ++i)
-            w[i] = whiteNoise (noiseState);
+            w[i] = whiteNoise (noiseState) * wGain;
 
         Resonator* res = resonators[c];
         BandPass& band = noiseFilters[c];
