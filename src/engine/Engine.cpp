@@ -80,5 +80,6 @@ void Engine::restSequencer() noexcept
     beatPosition = 0.0;
     expectedPpq = -1.0;
     glidedPitch = -1.0f;
+    vibratoOffset = 0.0f;
 }
 } // namespace borvinge
