@@ -47,11 +47,11 @@ static void chunkPitchAndChord (benchmark::State& state)
     p.vibrato = 0.5f;
     p.autotune = 0.7f;
     p.flfo = 0.5f;
-    float target = 55.0f, noteTime = 0.0f, glided = -1.0f, vib = 0.0f, mouth = 0.0f;
+    float target = 55.0f, noteTime = 0.0f, glided = -1.0f, vib = 0.0f, mouth = 0.0f, offset = 0.0f;
     ChunkContext ctx;
     for (auto _ : state)
     {
-        const ChunkVoice v = computeChunkVoice (32, { target, noteTime, glided, vib, mouth }, ctx, p);
+        const ChunkVoice v = computeChunkVoice (32, { target, noteTime, glided, vib, mouth, offset }, ctx, p);
         benchmark::DoNotOptimize (v);
     }
 }

@@ -26,6 +26,14 @@ inline double usableSampleRate (double sampleRate) noexcept
                                        : (sampleRate > kMaxSampleRate ? kMaxSampleRate : sampleRate);
 }
 
+// White noise of one value per sample spreads its power up to half the rate, so at a higher rate
+// less of it falls in any band of hertz. Scaled by this amplitude, full-scale noise has the same
+// level per hertz at every rate as it has at 48 kHz (where the factor is exactly 1).
+inline float noiseGainForRate (double sampleRate) noexcept
+{
+    return static_cast<float> (std::sqrt (usableSampleRate (sampleRate) / kDefaultSampleRate));
+}
+
 // The xorshift generator. Every user keeps its own state and seed.
 inline uint32_t xorshiftNext (uint32_t& x) noexcept
 {

@@ -59,6 +59,8 @@ void Engine::prepareVoices (double sampleRateHz) noexcept
     pitchTracker.prepare (sampleRateHz);
     carriers[0].reset (0.11, 81);
     carriers[1].reset (0.53, 119);
+    carriers[0].setSampleRate (sampleRateHz);
+    carriers[1].setSampleRate (sampleRateHz);
 }
 
 void Engine::clearHeldNotes() noexcept
@@ -78,5 +80,6 @@ void Engine::restSequencer() noexcept
     beatPosition = 0.0;
     expectedPpq = -1.0;
     glidedPitch = -1.0f;
+    vibratoOffset = 0.0f;
 }
 } // namespace borvinge

@@ -110,6 +110,7 @@ struct Engine
     float targetPitch = 48.0f;   // MIDI semitones
     float noteTime = 0.0f;       // seconds since the last trigger
     float glidedPitch = -1.0f;   // -1 = jump straight to the target
+    float vibratoOffset = 0.0f;  // how far the vibrato and the pull to the scale moved glidedPitch
     float vibratoPhase = 0.0f;
     float mouthLfoPhase = 0.0f;
 

@@ -74,7 +74,7 @@ void Engine::renderSpan (float* outL, float* outR, const float* input, int from,
         context.trackerPitchHz = pitchTracker.detectedPitch;
 
         const ChunkVoice cv = computeChunkVoice (length, { targetPitch, noteTime, glidedPitch, vibratoPhase,
-                                                           mouthLfoPhase },
+                                                           mouthLfoPhase, vibratoOffset },
                                                  context, params);
         if (cv.vocoderPath)
         {

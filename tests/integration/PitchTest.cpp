@@ -115,3 +115,74 @@ TEST_P (VocodedInputFundamental, FollowsTheInputOrTheKey)
 INSTANTIATE_TEST_SUITE_P (Input, VocodedInputFundamental, ::testing::ValuesIn (kInputCases),
                           [] (const auto& info) { return "case" + std::to_string (info.index); });
 } // namespace
+
+namespace
+{
+struct HeldPitchCase
+{
+    const char* name;
+    float vibrato;
+    bool noiseAfter;   // noise after the sung part; silence otherwise
+};
+
+constexpr HeldPitchCase kHeldPitchCases[] = {
+    { "half vibrato, then silence", 0.5f, false },
+    { "full vibrato, then silence", 1.0f, false },
+    { "half vibrato, then noise", 0.5f, true },
+    { "full vibrato, then noise", 1.0f, true },
+};
+
+class HeldInputPitch : public ::testing::TestWithParam<HeldPitchCase>
+{
+};
+
+// Input audio sings 200 Hz, then the spectrum is frozen and the input turns to silence or noise: the
+// carrier goes on at the last sung pitch, its vibrato around it and no further.
+TEST_P (HeldInputPitch, StaysWithinTheVibratoOfTheLastSungPitch)
+{
+    const auto& c = GetParam();
+    auto p = makeProcessor ("a");
+    set (*p, { { "input", 1.0f }, { "spread", 0.0f }, { "glide", 0.002f }, { "vibrato", c.vibrato },
+               { "sibilans", 0.0f }, { "bands", 40.0f } });
+
+    borvinge::testkit::SyntheticVoiceOptions voice;
+    voice.fundamentalHz = 200.0;
+    voice.vowelSeconds = 10.0;
+    const auto sung = borvinge::testkit::makeSyntheticVoice (voice);
+    RenderOptions o;
+    o.seconds = 1.0;
+    o.input = &sung;
+    renderAudio (*p, o);
+
+    juce::AudioBuffer<float> after (2, static_cast<int> (1.5 * kRate));
+    after.clear();
+    uint32_t state = 977;
+    if (c.noiseAfter)
+        for (int i = 0; i < after.getNumSamples(); ++i)
+        {
+            const float w = 0.3f * borvinge::whiteNoise (state);
+            after.setSample (0, i, w);
+            after.setSample (1, i, w);
+        }
+    set (*p, { { "frys", 1.0f } });
+    o.seconds = 1.5;
+    o.input = &after;
+    o.prepare = false;
+    const auto out = renderAudio (*p, o);
+
+    const double depthCents = 70.0 * c.vibrato;
+    constexpr int kPitchWindow = 1536;
+    int measured = 0;
+    for (int from = static_cast<int> (0.2 * kRate); from + kPitchWindow < out.getNumSamples(); from += kPitchWindow)
+    {
+        const double hz = fundamentalHz (out.getReadPointer (0, from), kPitchWindow, kRate, 100.0, 1000.0);
+        ASSERT_GT (hz, 0.0) << c.name << " at sample " << from;
+        EXPECT_LE (std::abs (centsBetween (hz, 200.0)), depthCents + 15.0) << c.name << " at sample " << from;
+        ++measured;
+    }
+    EXPECT_GT (measured, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P (Input, HeldInputPitch, ::testing::ValuesIn (kHeldPitchCases),
+                          [] (const auto& info) { return "case" + std::to_string (info.index); });
+} // namespace

@@ -444,7 +444,7 @@ TEST (BandVocoder, CarrierNoiseIsSharedAndRunsOnAcrossPreparation)
     std::vector<float> l1 (9600, 0.0f), r1 (9600, 0.0f), l2 (9600, 0.0f), r2 (9600, 0.0f);
     once.addCarrierNoise (l1.data(), r1.data(), 9600);
     twice.addCarrierNoise (l2.data(), r2.data(), 4800);
-    twice.prepare (44100.0);
+    twice.prepare (48000.0);
     twice.addCarrierNoise (l2.data() + 4800, r2.data() + 4800, 4800);
 
     EXPECT_EQ (l1, r1);
@@ -452,6 +452,17 @@ TEST (BandVocoder, CarrierNoiseIsSharedAndRunsOnAcrossPreparation)
     EXPECT_LE (*std::max_element (l1.begin(), l1.end()), 0.08f);
     EXPECT_GE (*std::min_element (l1.begin(), l1.end()), -0.08f);
     EXPECT_NEAR (rms (l1, 0, 9600), 0.08 / std::sqrt (3.0), 0.002);   // uniform in +-0.08
+
+    // At any other rate the noise keeps its level per hertz: its power spreads over a band that
+    // grows with the rate, so four times the rate takes twice the amplitude.
+    for (const double rate : { 12000.0, 192000.0 })
+    {
+        BandVocoder other;
+        other.prepare (rate);
+        std::vector<float> l (9600, 0.0f), r (9600, 0.0f);
+        other.addCarrierNoise (l.data(), r.data(), 9600);
+        EXPECT_NEAR (rms (l, 0, 9600) / rms (l1, 0, 9600), std::sqrt (rate / 48000.0), 0.01) << rate;
+    }
 }
 
 TEST (BandVocoder, BadValuesGiveFiniteOutput)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -114,7 +115,16 @@ TEST (SpeechVoiceRender, FormantAndBandwidthClamps)
         return a.a1 == b.a1 && a.a2 == b.a2 && a.gain == b.gain;
     };
     EXPECT_TRUE (same (coefficients (30.0f, 100.0f), coefficients (60.0f, 100.0f)));
-    EXPECT_TRUE (same (coefficients (30000.0f, 100.0f), coefficients (21600.0f, 100.0f)));
+    // Past 0.45 x rate a formant stays there and fades out; from half the rate on it passes its
+    // input unchanged.
+    const Resonator fading = coefficients (22800.0f, 100.0f), top = coefficients (21600.0f, 100.0f);
+    EXPECT_NEAR (fading.a2, top.a2 * 0.25f, 1e-6f) << "halfway out: poles at half the radius";
+    EXPECT_NEAR (fading.a1, top.a1 * 0.5f, 1e-6f) << "at the same angle";
+    for (const float f : { 24000.0f, 30000.0f, std::numeric_limits<float>::infinity() })
+    {
+        const Resonator gone = coefficients (f, 100.0f);
+        EXPECT_TRUE (gone.gain == 1.0f && gone.a1 == 0.0f && gone.a2 == 0.0f) << f;
+    }
     EXPECT_TRUE (same (coefficients (1000.0f, 40.0f * 0.4f), coefficients (1000.0f, 20.0f)));
     EXPECT_TRUE (same (coefficients (1000.0f, 20000.0f), coefficients (1000.0f, 14400.0f)));
     EXPECT_TRUE (same (coefficients (std::nanf (""), std::nanf ("")), coefficients (60.0f, 20.0f)));

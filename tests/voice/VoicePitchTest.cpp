@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,8 +15,9 @@ double centsBetween (float a, float b) { return 1200.0 * std::log2 (static_cast<
 
 struct Members
 {
-    float targetPitch = 48.0f, noteTime = 0.0f, glidedPitch = -1.0f, vibratoPhase = 0.0f, mouthLfoPhase = 0.0f;
-    PitchState state() { return { targetPitch, noteTime, glidedPitch, vibratoPhase, mouthLfoPhase }; }
+    float targetPitch = 48.0f, noteTime = 0.0f, glidedPitch = -1.0f, vibratoPhase = 0.0f, mouthLfoPhase = 0.0f,
+          vibratoOffset = 0.0f;
+    PitchState state() { return { targetPitch, noteTime, glidedPitch, vibratoPhase, mouthLfoPhase, vibratoOffset }; }
 };
 
 Params quietParams()
@@ -310,4 +312,44 @@ TEST (VoicePitch, ChunkQuestionSlideAndAutotune)
     m.glidedPitch = -1.0f;
     v = computeChunkVoice (32, m.state(), ctx, p);
     EXPECT_NEAR (v.sungPitch, 57.0f, 1e-4f);
+}
+
+// Input audio that loses its pitch (noise, silence) holds the last sung pitch: the vibrato and the
+// pull to the scale go on around it and never carry it away. A3 (57) lies on A minor, so the pull
+// leaves the sung pitch where it is.
+TEST (VoicePitch, PitchlessInputHoldsTheLastSungPitch)
+{
+    Params p = quietParams();
+    p.input = 1;
+    p.root = 45;
+    p.scale = 0;
+    ChunkContext ctx;
+    ctx.inputGiven = true;
+    ctx.trackerPitchHz = 220.0f;
+    const int chunksPerSecond = 1500; // 32 samples at 48 kHz
+    for (const float vibrato : { 0.0f, 0.5f, 1.0f })
+        for (const float glide : { 0.002f, 0.05f, 0.5f })
+            for (const float autotune : { 0.0f, 0.5f, 1.0f })
+            {
+                SCOPED_TRACE (testing::Message() << "vibrato " << vibrato << ", glide " << glide << ", autotune "
+                                                 << autotune);
+                p.vibrato = vibrato;
+                p.glide = glide;
+                p.autotune = autotune;
+                Members m;
+                ctx.trackerVoiced = true;
+                for (int i = 0; i < 2 * chunksPerSecond; ++i)
+                    computeChunkVoice (32, m.state(), ctx, p);
+                ctx.trackerVoiced = false;
+                float low = 1000.0f, high = -1000.0f;
+                for (int i = 0; i < 3 * chunksPerSecond; ++i)
+                {
+                    const float g = computeChunkVoice (32, m.state(), ctx, p).sungPitch;
+                    low = std::min (low, g);
+                    high = std::max (high, g);
+                }
+                const float depth = 0.7f * vibrato;
+                EXPECT_GE (low, 57.0f - depth - 0.01f);
+                EXPECT_LE (high, 57.0f + depth + 0.01f);
+            }
 }

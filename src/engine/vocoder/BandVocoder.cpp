@@ -82,6 +82,7 @@ void BandVocoder::prepare (double newSampleRate) noexcept
     if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
         sampleRate = static_cast<float> (newSampleRate);
     sibilance.setFrequency (kSibilanceHz, sampleRate);
+    carrierNoiseGain = kCarrierNoiseLevel * noiseGainForRate (sampleRate);
     reset();
 }
 
@@ -103,7 +104,7 @@ void BandVocoder::addCarrierNoise (float* carrierLeft, float* carrierRight, int 
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        const float w = kCarrierNoiseLevel * whiteNoise (noiseState);
+        const float w = carrierNoiseGain * whiteNoise (noiseState);
         carrierLeft[i] += w;
         carrierRight[i] += w;
     }

@@ -73,6 +73,7 @@ struct BandVocoder
     float bandGates[kMaxBands] = {};
     OnePole sibilance;              // low-pass at 4500 Hz; its high-pass output is let through
     uint32_t noiseState = 4242;     // carrier noise; runs on across preparations
+    float carrierNoiseGain = kCarrierNoiseLevel; // its amplitude at the prepared rate
 
     static BandLayout layoutFor (int bands, float sharp) noexcept;
 

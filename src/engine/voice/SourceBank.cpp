@@ -54,7 +54,7 @@ void SourceBank::renderNoise (const float* amps, int numVoices, float* out, int 
     float sum = 0.0f;
     for (int v = 0; v < numVoices; ++v)
         sum += amps[v]; // quiet voices count here too
-    const float g = 2.6f * std::sqrt (sum > 0.0f ? sum : 0.0f);
+    const float g = 2.6f * std::sqrt (sum > 0.0f ? sum : 0.0f) * noiseGain;
     // The generator advances by numSamples values even at zero gain.
     for (int i = 0; i < numSamples; ++i)
         out[i] += whiteNoise (noiseState) * g;

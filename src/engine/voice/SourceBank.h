@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Dsp.h"
+
 #include <cstdint>
 
 namespace borvinge
@@ -15,9 +17,14 @@ struct SourceBank
 
     float phases[kMaxVoices][kOscillators] = {}; // cycles, 0 <= phase < 1
     uint32_t noiseState = 12345;
+    float noiseGain = 1.0f; // amplitude of the noise source for the rate it runs at (1 at 48 kHz)
 
     // Phase of voice v, oscillator o = fractional part of offset + 0.23 v + 0.137 o^2.
     void reset (double offset, uint32_t seed) noexcept;
+
+    // The rate the bank will be rendered at, for the level of its noise: the same level per hertz
+    // as at 48 kHz.
+    void setSampleRate (double sampleRate) noexcept { noiseGain = noiseGainForRate (sampleRate); }
 
     // Adds numSamples samples into out. freqs (Hz) and amps hold numVoices entries (at most 4
     // are read). spreadCents is read only by the supersaw, with its sign.

@@ -70,6 +70,7 @@ struct SpeechVoice
     BandPass noiseFilters[2];                     // frication band per channel
     float toneState[2] = { 0.0f, 0.0f };          // brightness low-pass per channel
     uint32_t noiseState = 1;
+    float noiseGain = 1.0f;                       // white-noise amplitude for the rate (1 at 48 kHz)
 
     // Silent and idle at a new device rate. A rate that is not a positive finite number is ignored
     // (the voice keeps its previous rate, 48000 from construction).
@@ -112,7 +113,9 @@ struct SpeechVoice
     static ChunkRates chunkRates (int n, float sampleRate, bool sonorant) noexcept;
 
     // Unity-gain-at-DC resonator at freqHz with bandwidthHz (after the sharpness factor): the
-    // bandwidth is held to 20 Hz .. 0.3 x rate, the frequency to 60 Hz .. 0.45 x rate.
+    // bandwidth is held to 20 Hz .. 0.3 x rate, the frequency to 60 Hz .. 0.45 x rate. A formant
+    // above 0.45 x rate sits there and fades out: its pole radius falls in proportion to the
+    // way left to half the rate, where the resonator becomes a plain pass-through.
     static void designFormant (Resonator& r, float freqHz, float bandwidthHz, float sampleRate) noexcept;
 
     // Quality of the frication band for a noise band centre and width.

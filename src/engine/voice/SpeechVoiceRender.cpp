@@ -40,11 +40,21 @@ void SpeechVoice::designFormant (Resonator& r, float freqHz, float bandwidthHz, 
     double f = freqHz;
     if (! (f >= 60.0))
         f = 60.0;
-    if (f > 0.45 * sr)
-        f = 0.45 * sr;
-    const double radius = std::exp (-kPi * b / sr);
+    // A formant past the limit stays there and fades out on its way to half the rate: its poles
+    // move in towards the origin until, from half the rate on, the resonator passes its input
+    // unchanged. Held at the limit at full strength it would peak far above its unity gain at
+    // 0 Hz, and every formant that reached the limit would stack its peak on the same frequency.
+    const double limit = 0.45 * sr;
+    const double half = 0.5 * sr;
+    double presence = 1.0;
+    if (f > limit)
+    {
+        presence = f < half ? (half - f) / (half - limit) : 0.0;
+        f = limit;
+    }
+    const double radius = std::exp (-kPi * b / sr) * presence;
     const double a1 = 2.0 * radius * std::cos (kTwoPi * f / sr);
-    const double a2 = -std::exp (-kTwoPi * b / sr);
+    const double a2 = -std::exp (-kTwoPi * b / sr) * (presence * presence);
     r.a1 = static_cast<float> (a1);
     r.a2 = static_cast<float> (a2);
     r.gain = static_cast<float> (1.0 - a1 - a2);
@@ -162,8 +172,9 @@ void SpeechVoice::renderChunk (float* outL, float* outR, int n, const float* fre
                                 c == 0 ? -settings.spread : settings.spread, carrier, n, sampleRate);
 
         float w[kMaxChunk];
+        const float wGain = noiseGain;
         for (int i = 0; i < n; ++i)
-            w[i] = whiteNoise (noiseState);
+            w[i] = whiteNoise (noiseState) * wGain;
 
         Resonator* res = resonators[c];
         BandPass& band = noiseFilters[c];

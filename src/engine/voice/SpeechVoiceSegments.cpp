@@ -249,8 +249,11 @@ void SpeechVoice::prepare (float newSampleRate) noexcept
     active = false;
     current = kRestFormants;
     target = kRestFormants;
+    noiseGain = noiseGainForRate (sampleRate);
     carriers[0].reset (0.0, 0x1234567u);
     carriers[1].reset (0.37, 0x7654321u);
+    carriers[0].setSampleRate (sampleRate);
+    carriers[1].setSampleRate (sampleRate);
     clearFilterStates();
     toneState[0] = toneState[1] = 0.0f;
     noiseState = 0xABCDEFu;

@@ -92,13 +92,17 @@ float glideTimeSeconds (float glideSeconds, float autotune) noexcept
     return tau > 0.002f ? tau : 0.002f;
 }
 
+float glideStep (float dtSeconds, float glideSeconds, float autotune) noexcept
+{
+    return 1.0f - std::exp (-dtSeconds / glideTimeSeconds (glideSeconds, autotune));
+}
+
 float glideTowards (float& glidedPitch, float pitch, float dtSeconds, float glideSeconds, float autotune) noexcept
 {
     if (glidedPitch < 0.0f)
         glidedPitch = pitch;
     else
-        glidedPitch += (pitch - glidedPitch)
-                       * (1.0f - std::exp (-dtSeconds / glideTimeSeconds (glideSeconds, autotune)));
+        glidedPitch += (pitch - glidedPitch) * glideStep (dtSeconds, glideSeconds, autotune);
     return glidedPitch;
 }
 
@@ -193,6 +197,9 @@ ChunkVoice computeChunkVoice (int numSamples, PitchState state, const ChunkConte
     const float dt = context.sampleRate > 0.0 ? static_cast<float> (numSamples / context.sampleRate) : 0.0f;
     state.noteTime += dt;
     const float t = state.noteTime;
+    const bool firstPitch = state.glidedPitch < 0.0f;
+    if (firstPitch)
+        state.vibratoOffset = 0.0f;
 
     // Pitch source: tracked input when no key is held, else a held key over input, else the
     // trigger's pitch.
@@ -201,10 +208,13 @@ ChunkVoice computeChunkVoice (int numSamples, PitchState state, const ChunkConte
     bool slide = true;
     if (inputMode && context.heldCount <= 0)
     {
+        // Without a pitch in the input the last one is held. It is held as it was before the vibrato
+        // and the pull to the scale: taken after them, every chunk would add the vibrato once more
+        // and the held pitch would swing further with each one.
         if (context.trackerVoiced)
             pitch = trackedPitch (context.trackerPitchHz, params.oct);
         else
-            pitch = state.glidedPitch >= 0.0f ? state.glidedPitch : static_cast<float> (params.root);
+            pitch = firstPitch ? static_cast<float> (params.root) : state.glidedPitch - state.vibratoOffset;
         slide = false;
     }
     else if (params.play != 2 && inputMode && context.heldCount > 0 && context.heldNotes != nullptr)
@@ -220,11 +230,17 @@ ChunkVoice computeChunkVoice (int numSamples, PitchState state, const ChunkConte
 
     if (slide && intonationEnabled (params))
         pitch += intonationOffset (t, context.questionActive);
+    const float base = pitch;
     pitch += advanceVibrato (state.vibratoPhase, dt, t, params.vibrato);
     pitch = pullToScale (pitch, params.root, params.scale, params.autotune);
 
+    // The pitch without vibrato and scale glides alongside; what lies between the two is the offset.
+    float plain = firstPitch ? base : state.glidedPitch - state.vibratoOffset;
+    if (! firstPitch)
+        plain += (base - plain) * glideStep (dt, params.glide, params.autotune);
     ChunkVoice out;
     out.sungPitch = glideTowards (state.glidedPitch, pitch, dt, params.glide, params.autotune);
+    state.vibratoOffset = out.sungPitch - plain;
     buildChoirChord (out.chord, out.sungPitch, params, context.heldNotes, context.heldCount);
     out.settings = makeVoiceSettings (params, 1.0f);
     out.settings.formantRatio *= advanceMouthLfo (state.mouthLfoPhase, dt, context.bpm, params);

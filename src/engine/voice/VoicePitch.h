@@ -39,6 +39,9 @@ float pullToScale (float pitch, int root, int scale, float autotune) noexcept;
 // Glide time constant in seconds: glide shortened by autotune, at least 2 ms.
 float glideTimeSeconds (float glideSeconds, float autotune) noexcept;
 
+// Share of the way to its target that a glided pitch moves in dtSeconds.
+float glideStep (float dtSeconds, float glideSeconds, float autotune) noexcept;
+
 // Moves glidedPitch towards pitch over dtSeconds and returns it; a negative glidedPitch (no
 // pitch yet) takes pitch at once.
 float glideTowards (float& glidedPitch, float pitch, float dtSeconds, float glideSeconds, float autotune) noexcept;
@@ -74,6 +77,7 @@ struct PitchState
     float& glidedPitch;
     float& vibratoPhase;
     float& mouthLfoPhase;
+    float& vibratoOffset; // how far the vibrato and the pull to the scale have moved glidedPitch
 };
 
 // What else the chunk reads from the engine.
@@ -99,6 +103,8 @@ struct ChunkVoice
 
 // Pitch, chord, settings and path of one chunk of numSamples samples, in the voice's order:
 // time, pitch source, intonation, vibrato, pull to scale, glide, choir, settings, mouth LFO, path.
+// Input audio without a pitch (and no key held) holds the last sung pitch as it was before the
+// vibrato and the pull to the scale (glidedPitch - vibratoOffset); both then apply on top of it.
 ChunkVoice computeChunkVoice (int numSamples, PitchState state, const ChunkContext& context,
                               const Params& params) noexcept;
 } // namespace borvinge
